@@ -1,0 +1,203 @@
+#include "entrylistmodel.h"
+
+#include <algorithm>
+#include <numeric>
+
+EntryListModel::EntryListModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+    m_collator.setNumericMode(false);
+}
+
+int EntryListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+int EntryListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant EntryListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return cell(m_entries.at(index.row()), index.column());
+    return {};
+}
+
+QVariant EntryListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case UsernameColumn:
+        return QStringLiteral("Username");
+    case PasswordColumn:
+        return QStringLiteral("Password");
+    case LocationColumn:
+        return QStringLiteral("Website/Location");
+    }
+    return {};
+}
+
+Qt::ItemFlags EntryListModel::flags(const QModelIndex &index) const
+{
+    // Never editable in place: an edit there would not reach the vault file.
+    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+}
+
+QString EntryListModel::cell(const Entry &entry, int column)
+{
+    switch (column) {
+    case UsernameColumn:
+        return entry.username;
+    case PasswordColumn:
+        return entry.password;
+    default:
+        return entry.location;
+    }
+}
+
+int EntryListModel::rowOf(RowId id) const
+{
+    return int(m_ids.indexOf(id));
+}
+
+void EntryListModel::appendEntries(const QList<Entry> &entries)
+{
+    if (entries.isEmpty())
+        return;
+    if (m_sorted) {
+        for (const Entry &entry : entries)
+            addEntry(entry);
+        return;
+    }
+    const int first = count();
+    beginInsertRows(QModelIndex(), first, first + int(entries.size()) - 1);
+    m_entries.append(entries);
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        m_ids.append(m_nextId++);
+    endInsertRows();
+}
+
+int EntryListModel::addEntry(const Entry &entry)
+{
+    const int row = m_sorted ? sortedPosition(entry, -1) : count();
+    insertEntry(row, entry, m_nextId++);
+    return row;
+}
+
+void EntryListModel::insertEntry(int row, const Entry &entry, RowId id)
+{
+    beginInsertRows(QModelIndex(), row, row);
+    m_entries.insert(row, entry);
+    m_ids.insert(row, id);
+    endInsertRows();
+}
+
+void EntryListModel::removeEntry(int row)
+{
+    beginRemoveRows(QModelIndex(), row, row);
+    m_entries.removeAt(row);
+    m_ids.removeAt(row);
+    endRemoveRows();
+}
+
+int EntryListModel::setEntry(int row, const Entry &entry)
+{
+    m_entries[row] = entry;
+    Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    if (!m_sorted)
+        return row;
+
+    const int target = sortedPosition(entry, row);
+    if (target == row)
+        return row;
+    // beginMoveRows counts the destination before the row is taken out.
+    const int destination = target > row ? target + 1 : target;
+    beginMoveRows(QModelIndex(), row, row, QModelIndex(), destination);
+    m_entries.move(row, target);
+    m_ids.move(row, target);
+    endMoveRows();
+    return target;
+}
+
+void EntryListModel::setSortState(bool sorted, int key, Qt::SortOrder order)
+{
+    m_sorted = sorted;
+    m_sortKey = key;
+    m_sortOrder = order;
+    if (m_sorted)
+        sortRows();
+}
+
+bool EntryListModel::lessThan(const Entry &left, const Entry &right) const
+{
+    const int order = m_collator.compare(cell(left, m_sortKey), cell(right, m_sortKey));
+    return m_sortOrder == Qt::AscendingOrder ? order < 0 : order > 0;
+}
+
+int EntryListModel::sortedPosition(const Entry &entry, int skipRow) const
+{
+    // After the last row that does not sort after the entry, so that equal rows keep the order
+    // in which they came.
+    int low = 0;
+    int high = count() - (skipRow >= 0 ? 1 : 0);
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        const int row = skipRow >= 0 && middle >= skipRow ? middle + 1 : middle;
+        if (lessThan(entry, m_entries.at(row)))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+void EntryListModel::sortRows()
+{
+    if (m_entries.size() < 2)
+        return;
+
+    // One sort key per row, computed once, keeps the comparisons cheap for long lists.
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(m_entries.size());
+    for (const Entry &entry : std::as_const(m_entries))
+        keys.push_back(m_collator.sortKey(cell(entry, m_sortKey)));
+
+    std::vector<int> order(m_entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
+        const int comparison = keys[left].compare(keys[right]);
+        return ascending ? comparison < 0 : comparison > 0;
+    });
+
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> newRowOf(order.size());
+    for (size_t position = 0; position < order.size(); ++position)
+        newRowOf[order[position]] = int(position);
+
+    QList<Entry> entries;
+    QList<RowId> ids;
+    entries.reserve(m_entries.size());
+    ids.reserve(m_ids.size());
+    for (const int row : order) {
+        entries.append(std::move(m_entries[row]));
+        ids.append(m_ids[row]);
+    }
+    m_entries = std::move(entries);
+    m_ids = std::move(ids);
+
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &index : before)
+        after.append(this->index(newRowOf[index.row()], index.column()));
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "entry.h"
+
+#include <QAbstractTableModel>
+#include <QCollator>
+#include <QList>
+
+// The rows of the entry list, in the order shown; this is the only copy of the entries in memory.
+// Each row also carries an id that stays with it through sorting, so an open dialog can find the
+// row it edits wherever it has moved.
+//
+// While sorted mode is on, the rows are kept in the order of the sort key and direction: added
+// and changed rows take their place at once. Cells compare as text, without regard to letter
+// case, and equal cells keep their previous order.
+class EntryListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column { UsernameColumn, PasswordColumn, LocationColumn, ColumnCount };
+    using RowId = quint64;
+
+    explicit EntryListModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    int count() const { return int(m_entries.size()); }
+    const QList<Entry> &entries() const { return m_entries; }
+    const Entry &entryAt(int row) const { return m_entries.at(row); }
+    RowId idAt(int row) const { return m_ids.at(row); }
+    // The row that carries the id, or -1 when it has been removed.
+    int rowOf(RowId id) const;
+
+    // Adds rows at the end, or at their place while sorted mode is on. Return the new row.
+    void appendEntries(const QList<Entry> &entries);
+    int addEntry(const Entry &entry);
+    // Puts a removed row back where it was, with its id.
+    void insertEntry(int row, const Entry &entry, RowId id);
+    void removeEntry(int row);
+    // Changes a row; while sorted it may move. Returns the row's new position.
+    int setEntry(int row, const Entry &entry);
+
+    bool isSorted() const { return m_sorted; }
+    int sortKey() const { return m_sortKey; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+    // Sets the three sort properties at once and sorts once.
+    void setSortState(bool sorted, int key, Qt::SortOrder order);
+
+    static QString cell(const Entry &entry, int column);
+
+private:
+    bool lessThan(const Entry &left, const Entry &right) const;
+    int sortedPosition(const Entry &entry, int skipRow) const;
+    void sortRows();
+
+    QList<Entry> m_entries;
+    QList<RowId> m_ids;
+    RowId m_nextId = 1;
+    bool m_sorted = false;
+    int m_sortKey = 0;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    QCollator m_collator;
+};

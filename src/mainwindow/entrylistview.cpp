@@ -1,0 +1,48 @@
+#include "entrylistview.h"
+
+#include "entrylistmodel.h"
+
+#include <QHeaderView>
+
+EntryListView::EntryListView(QWidget *parent)
+    : QTreeView(parent)
+    , m_model(new EntryListModel(this))
+{
+    setModel(m_model);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
+    header()->setSectionsClickable(true);
+    header()->setSectionsMovable(false);
+    header()->setStretchLastSection(false);
+    header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(header(), &QHeaderView::sectionClicked, this,
+            [this](int logicalIndex) { Q_EMIT columnClicked(logicalIndex + 1); });
+}
+
+int EntryListView::selectedRow() const
+{
+    int first = -1;
+    for (const QModelIndex &index : selectionModel()->selectedRows()) {
+        if (first < 0 || index.row() < first)
+            first = index.row();
+    }
+    return first;
+}
+
+bool EntryListView::isRowSelected(int row) const
+{
+    return selectionModel()->isRowSelected(row, QModelIndex());
+}
+
+void EntryListView::setRowSelected(int row, bool selected)
+{
+    selectionModel()->select(m_model->index(row, 0),
+                             (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
+                                 | QItemSelectionModel::Rows);
+}

@@ -1,0 +1,237 @@
+#include "form1.h"
+
+#include "branding.h"
+#include "entrylistmodel.h"
+#include "entrylistview.h"
+#include "forms.h"
+#include "frmpass.h"
+#include "modglobals.h"
+#include "modicon.h"
+#include "picturebutton.h"
+#include "platform.h"
+#include "twips.h"
+#include "windowfont.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+
+namespace {
+
+constexpr int ClientWidth = 9015;
+constexpr int ClientHeight = 6555;
+constexpr int StatusBarHeight = 315;
+// The copy buttons stand above the columns whose values they copy; the columns take their widths.
+constexpr std::array<int, 3> CopyButtonWidth = { 2355, 2355, 4095 };
+// Start-up help is not offered when the program is branded for this host.
+constexpr QLatin1StringView HelpSuppressedCompany { "downloads.example.net" };
+
+PictureButton *makeButton(QWidget *parent, const char *name, const QString &caption,
+                          const QString &picture, QRect twips)
+{
+    auto *button = new PictureButton(caption, picture, parent);
+    button->setObjectName(QLatin1StringView(name));
+    button->setGeometry(Twips::rect(twips.x(), twips.y(), twips.width(), twips.height()));
+    return button;
+}
+
+QAction *addItem(QMenu *menu, const QString &name, int index, const QString &caption)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(name + u'_' + QString::number(index));
+    return action;
+}
+
+} // namespace
+
+Form1::Form1(QWidget *parent)
+    : QMainWindow(parent)
+    , m_listLeftTwips(60)
+    , m_listTopTwips(1980)
+{
+    Forms::main = this;
+    setObjectName(QStringLiteral("Form1"));
+    setFont(windowFont());
+
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+
+    cmdAdd = makeButton(client, "cmdAdd", QStringLiteral("Add"), QStringLiteral("add"),
+                        { 60, 60, 1155, 1035 });
+    cmdDelete = makeButton(client, "cmdDelete", QStringLiteral("Delete"), QStringLiteral("delete"),
+                           { 1260, 60, 1155, 1035 });
+    cmdEdit = makeButton(client, "cmdEdit", QStringLiteral("Edit"), QStringLiteral("edit"),
+                         { 2460, 60, 1155, 1035 });
+    cmdGoto = makeButton(client, "cmdGoto", QStringLiteral("Go To"), QStringLiteral("goto"),
+                         { 3660, 60, 1155, 1035 });
+    cmdWebsite = makeButton(client, "cmdWebsite", QString(), QStringLiteral("website"),
+                            { 4860, 60, 4095, 1035 });
+    cmdCopy[0] = makeButton(client, "cmdCopy_0", QStringLiteral("Copy Username"),
+                            QStringLiteral("copyuser"), { 60, 1140, CopyButtonWidth[0], 795 });
+    cmdCopy[1] = makeButton(client, "cmdCopy_1", QStringLiteral("Copy Password"),
+                            QStringLiteral("copypassword"), { 2460, 1140, CopyButtonWidth[1], 795 });
+    cmdCopy[2] = makeButton(client, "cmdCopy_2", QStringLiteral("Copy Used At"),
+                            QStringLiteral("copylocation"), { 4860, 1140, CopyButtonWidth[2], 795 });
+
+    lstPass = new EntryListView(client);
+    lstPass->setObjectName(QStringLiteral("lstPass"));
+    lstPass->setAccessibleName(QStringLiteral("Entries"));
+    lstPass->setGeometry(Twips::rect(m_listLeftTwips, m_listTopTwips, 8895, 4215));
+
+    wbBanner = new QWidget(client);
+    wbBanner->setObjectName(QStringLiteral("wbBanner"));
+    wbBanner->setGeometry(Twips::rect(60, 1980, 7335, 945));
+    wbBanner->hide();
+    wbPicture = new QWidget(client);
+    wbPicture->setObjectName(QStringLiteral("wbPicture"));
+    wbPicture->setGeometry(Twips::rect(7050, 2010, 330, 920));
+    wbPicture->hide();
+
+    StatusBar1 = statusBar();
+    m_statusPanel = new QLabel(StatusBar1);
+    m_statusPanel->setObjectName(QStringLiteral("StatusBar1_Panel1"));
+    m_statusPanel->setAccessibleDescription(QStringLiteral("Status line"));
+    m_statusPanel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_statusPanel->setMinimumWidth(1);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFixedHeight(Twips::toPixels(StatusBarHeight));
+    StatusBar1->addWidget(m_statusPanel, 1);
+
+    createMenus();
+    setTabOrder();
+    resize(Twips::toPixels(ClientWidth),
+           menuBar()->sizeHint().height() + Twips::toPixels(ClientHeight));
+}
+
+Form1::~Form1() = default;
+
+void Form1::createMenus()
+{
+    // No item has a shortcut or an access key.
+    mnuFile = menuBar()->addMenu(QStringLiteral("File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuFileItem[0] = addItem(mnuFile, QStringLiteral("mnuFileItem"), 0, QStringLiteral("Exit"));
+
+    mnuData = menuBar()->addMenu(QStringLiteral("Data"));
+    mnuData->setObjectName(QStringLiteral("mnuData"));
+    const QStringList dataCaptions = { QStringLiteral("Add Username/Password"),
+                                       QStringLiteral("Delete Selected Item"),
+                                       QStringLiteral("Edit Selected Item"),
+                                       QStringLiteral("Goto \"Used At\" Location") };
+    for (int i = 0; i < int(mnuDataItem.size()); ++i)
+        mnuDataItem[i] = addItem(mnuData, QStringLiteral("mnuDataItem"), i, dataCaptions[i]);
+
+    mnuCopy = menuBar()->addMenu(QStringLiteral("Copy"));
+    mnuCopy->setObjectName(QStringLiteral("mnuCopy"));
+    const QStringList copyCaptions = { QStringLiteral("Selected Username"),
+                                       QStringLiteral("Selected Password"),
+                                       QStringLiteral("Selected Used At Location") };
+    for (int i = 0; i < int(mnuCopyItem.size()); ++i)
+        mnuCopyItem[i] = addItem(mnuCopy, QStringLiteral("mnuCopyItem"), i, copyCaptions[i]);
+
+    mnuHelp = menuBar()->addMenu(QStringLiteral("Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelpItem[0] = addItem(mnuHelp, QStringLiteral("mnuHelpItem"), 0, QStringLiteral("View Help"));
+
+    mnuAbout = menuBar()->addMenu(QStringLiteral("About"));
+    mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
+    mnuAboutItem[0] = addItem(mnuAbout, QStringLiteral("mnuAboutItem"), 0,
+                              QStringLiteral("About this software"));
+
+    connect(mnuFileItem[0], &QAction::triggered, this, &QWidget::close);
+}
+
+void Form1::setTabOrder()
+{
+    const QList<QWidget *> order = { cmdAdd,     cmdEdit, cmdDelete,  cmdWebsite, lstPass,
+                                     cmdCopy[0], cmdGoto, cmdCopy[1], cmdCopy[2] };
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    StatusBar1->setFocusPolicy(Qt::NoFocus);
+}
+
+void Form1::load()
+{
+    setWindowIcon(platform().iconGroup(QStringLiteral("AAA")));
+    setWindowTitle(Branding.productName + QStringLiteral(" by ") + Branding.companyName);
+    cmdWebsite->setText(QStringLiteral("Visit ") + Branding.homepageUrl);
+    cmdWebsite->setAccessibleName(cmdWebsite->text());
+
+    QHeaderView *columns = lstPass->header();
+    columns->resizeSection(EntryListModel::UsernameColumn, Twips::toPixels(CopyButtonWidth[0] - 10));
+    columns->resizeSection(EntryListModel::PasswordColumn, Twips::toPixels(CopyButtonWidth[1] + 20));
+    columns->resizeSection(EntryListModel::LocationColumn, Twips::toPixels(CopyButtonWidth[2]));
+
+    m_statusPanel->setMaximumWidth(frameGeometry().width());
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    cmdAdd->setFocus();
+
+    modGlobals::OpenVault();
+}
+
+void Form1::afterFormLoad()
+{
+    modIcon::ApplyWindowIcon(this, QStringLiteral("AAA"), true);
+    show();
+
+    const QString showHelp = platform().setting(Branding.productName, QStringLiteral("Settings"),
+                                                QStringLiteral("showHelp"), QStringLiteral("1"));
+    if (showHelp == u"1" && Branding.companyName != HelpSuppressedCompany)
+        openHelpAtStartup();
+
+    if (Forms::pass)
+        Forms::pass->close();
+}
+
+void Form1::SetStatus(const QString &message)
+{
+    m_statusPanel->setText(message);
+}
+
+QString Form1::statusText() const
+{
+    return m_statusPanel->text();
+}
+
+EntryListModel *Form1::entryModel() const
+{
+    return lstPass->entryModel();
+}
+
+void Form1::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    applyResizeRule();
+}
+
+void Form1::applyResizeRule()
+{
+    if (isMinimized())
+        return;
+    const int outerWidth = Twips::fromPixels(frameGeometry().width());
+    const int outerHeight = Twips::fromPixels(frameGeometry().height());
+    // The absolute values keep the list from ever getting a negative size.
+    const int width = std::abs(outerWidth - 2 * m_listLeftTwips);
+    const int height = std::abs(outerHeight - m_listTopTwips - 1000);
+    lstPass->resize(Twips::toPixels(width), Twips::toPixels(height));
+}
+
+void Form1::openHelpAtStartup()
+{
+}
+
+void Form1::closeOtherWindows()
+{
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    closeOtherWindows();
+    platform().endProgram();
+}

@@ -1,0 +1,53 @@
+#include "platform.h"
+
+#include "corvelleversion.h"
+#include "qtplatform.h"
+
+#include <QWidget>
+
+namespace {
+
+Platform *installed = nullptr;
+
+} // namespace
+
+Platform::~Platform() = default;
+
+Platform &platform()
+{
+    static QtPlatform desktop;
+    return installed ? *installed : desktop;
+}
+
+void setPlatform(Platform *services)
+{
+    installed = services;
+}
+
+QString applicationTitle()
+{
+    return QString::fromUtf8(CorvelleVersion::ProductName);
+}
+
+QMessageBox::StandardButton MsgBox(QWidget *parent, const QString &text, const QString &title,
+                                   QMessageBox::StandardButtons buttons,
+                                   QMessageBox::StandardButton defaultButton,
+                                   QMessageBox::Icon icon)
+{
+    const MessageBoxRequest request { text, title.isEmpty() ? applicationTitle() : title, buttons,
+                                      defaultButton, icon };
+    return platform().showMessageBox(parent, request);
+}
+
+void applyTopmostFlag(QWidget *window, bool onTop)
+{
+    if (!window || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
+        return;
+    const bool wasVisible = window->isVisible();
+    const QPoint position = window->pos();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (wasVisible) {
+        window->move(position);
+        window->show();
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QIcon>
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+struct MessageBoxRequest
+{
+    QString text;
+    QString title;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// The desktop services the program uses, behind one small interface so that tests can script
+// the answers and record the requests instead of showing dialogs or starting processes.
+class Platform
+{
+public:
+    virtual ~Platform();
+
+    // Blocks until the user answers; returns the button pressed.
+    virtual QMessageBox::StandardButton showMessageBox(QWidget *parent,
+                                                       const MessageBoxRequest &request)
+        = 0;
+    // Stops the process at once: no further window events and no unload steps.
+    virtual void endProgram() = 0;
+
+    virtual QString setting(const QString &application, const QString &section,
+                            const QString &key, const QString &defaultValue)
+        = 0;
+    virtual void saveSetting(const QString &application, const QString &section,
+                             const QString &key, const QString &value)
+        = 0;
+
+    // Puts the window into the band above ordinary windows, or takes it out, without moving it.
+    virtual void setTopmost(QWidget *window, bool onTop) = 0;
+    virtual QIcon iconGroup(const QString &name) = 0;
+
+    virtual void clearClipboard() = 0;
+    // A secret is marked so that clipboard managers leave it out of their history.
+    virtual void setClipboardText(const QString &text, bool secret) = 0;
+
+    // Hands a location to the desktop's opener as one argument; false when it cannot be started.
+    virtual bool openLocation(const QString &target) = 0;
+    // Opens an address in the default browser.
+    virtual bool openUrl(const QString &address) = 0;
+
+    // Whether windows take the region step of skinning; never on this platform.
+    virtual bool isNt6OrLater() = 0;
+};
+
+Platform &platform();
+// Installs the services to use from now on (not owned); nullptr returns to the desktop's own.
+void setPlatform(Platform *services);
+
+QString applicationTitle();
+
+// A message box in the program's manner: without a title of its own it carries the application
+// title.
+QMessageBox::StandardButton MsgBox(QWidget *parent, const QString &text,
+                                   const QString &title = QString(),
+                                   QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                   QMessageBox::Icon icon = QMessageBox::NoIcon);
+
+// Changing the stays-on-top flag hides a visible window; this shows it again where it was.
+void applyTopmostFlag(QWidget *window, bool onTop);

@@ -1,0 +1,89 @@
+#include "qtplatform.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QProcess>
+#include <QSettings>
+#include <QUrl>
+
+#include <cstdio>
+#include <cstdlib>
+
+QMessageBox::StandardButton QtPlatform::showMessageBox(QWidget *parent,
+                                                       const MessageBoxRequest &request)
+{
+    QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
+    if (request.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(request.defaultButton);
+    // Boxes of windows in the top-most band must not open underneath them.
+    if (parent && parent->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    box.exec();
+    return box.clickedButton() ? box.standardButton(box.clickedButton()) : QMessageBox::NoButton;
+}
+
+void QtPlatform::endProgram()
+{
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+QString QtPlatform::setting(const QString &application, const QString &section, const QString &key,
+                            const QString &defaultValue)
+{
+    QSettings store(QSettings::IniFormat, QSettings::UserScope, application, application);
+    return store.value(section + u'/' + key, defaultValue).toString();
+}
+
+void QtPlatform::saveSetting(const QString &application, const QString &section,
+                             const QString &key, const QString &value)
+{
+    QSettings store(QSettings::IniFormat, QSettings::UserScope, application, application);
+    store.setValue(section + u'/' + key, value);
+    store.sync();
+}
+
+void QtPlatform::setTopmost(QWidget *window, bool onTop)
+{
+    applyTopmostFlag(window, onTop);
+}
+
+QIcon QtPlatform::iconGroup(const QString &name)
+{
+    return QIcon(QStringLiteral(":/icons/%1.svg").arg(name.toLower()));
+}
+
+void QtPlatform::clearClipboard()
+{
+    QGuiApplication::clipboard()->clear();
+}
+
+void QtPlatform::setClipboardText(const QString &text, bool secret)
+{
+    auto *data = new QMimeData;
+    data->setText(text);
+    if (secret)
+        data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+bool QtPlatform::openLocation(const QString &target)
+{
+    // The location is one argument of the opener and never passes through a shell. With no
+    // location the opener shows the home folder.
+    const QString argument = target.isEmpty() ? QDir::homePath() : target;
+    return QProcess::startDetached(QStringLiteral("xdg-open"), { argument });
+}
+
+bool QtPlatform::openUrl(const QString &address)
+{
+    return QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+}
+
+bool QtPlatform::isNt6OrLater()
+{
+    return false;
+}

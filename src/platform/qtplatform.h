@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform.h"
+
+// The desktop's own services, through Qt.
+class QtPlatform : public Platform
+{
+public:
+    QMessageBox::StandardButton showMessageBox(QWidget *parent,
+                                               const MessageBoxRequest &request) override;
+    void endProgram() override;
+    QString setting(const QString &application, const QString &section, const QString &key,
+                    const QString &defaultValue) override;
+    void saveSetting(const QString &application, const QString &section, const QString &key,
+                     const QString &value) override;
+    void setTopmost(QWidget *window, bool onTop) override;
+    QIcon iconGroup(const QString &name) override;
+    void clearClipboard() override;
+    void setClipboardText(const QString &text, bool secret) override;
+    bool openLocation(const QString &target) override;
+    bool openUrl(const QString &address) override;
+    bool isNt6OrLater() override;
+};

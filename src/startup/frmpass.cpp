@@ -1,0 +1,260 @@
+#include "frmpass.h"
+
+#include "branding.h"
+#include "form1.h"
+#include "forms.h"
+#include "modglobals.h"
+#include "platform.h"
+#include "twips.h"
+#include "vaulttext.h"
+#include "windowfont.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+using namespace modGlobals;
+
+namespace {
+
+constexpr int ClientWidth = 6825;
+// Title bar and border of the classic dialog frame; the mode layouts give whole window heights.
+constexpr int FrameHeight = 435;
+constexpr int MinimumLength = 4;
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect geometry)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1StringView(name));
+    label->setGeometry(geometry);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QLineEdit *makePasswordBox(QWidget *parent, const char *name, const QString &accessibleName,
+                           QRect geometry)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QLatin1StringView(name));
+    box->setAccessibleName(accessibleName);
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    box->setMaxLength(32767);
+    box->setGeometry(geometry);
+    return box;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, QRect geometry)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1StringView(name));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setGeometry(geometry);
+    return button;
+}
+
+QString firstUseText()
+{
+    return QStringLiteral("Because this is the first time you have used ") + Branding.productName
+        + QStringLiteral(", you will need to create a master password.  This password will be "
+                         "required to open the program from now on, and can not be reset.\r\n\r\n"
+                         "Please enter a password that you will not forget.");
+}
+
+} // namespace
+
+frmPass::frmPass(QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                      | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    Forms::pass = this;
+    setObjectName(QStringLiteral("frmPass"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Password Required"));
+    setFont(windowFont());
+
+    SkinLabel1 = makeLabel(this, "SkinLabel1", QStringLiteral("Please enter your password"),
+                           Twips::rect(120, 60, 6615, 315));
+    SkinLabel2 = makeLabel(this, "SkinLabel2", QStringLiteral("Password:"),
+                           Twips::rect(120, 540, 915, 255));
+    txtPass = makePasswordBox(this, "txtPass", QStringLiteral("Password"),
+                              Twips::rect(1740, 480, 4995, 315));
+    SkinLabel3 = makeLabel(this, "SkinLabel3", QStringLiteral("Retype Password:"),
+                           Twips::rect(120, 2460, 1935, 255));
+    txtPass2 = makePasswordBox(this, "txtPass2", QStringLiteral("Retype Password"),
+                               Twips::rect(1740, 2400, 4995, 315));
+    cmdOK = makeButton(this, "cmdOK", QStringLiteral("Ok"), Twips::rect(4500, 1260, 1095, 495));
+    cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("Cancel"),
+                           Twips::rect(5700, 1260, 1035, 495));
+    SkinLabel2->setBuddy(txtPass);
+    SkinLabel3->setBuddy(txtPass2);
+
+    QWidget::setTabOrder(cmdOK, cmdCancel);
+    QWidget::setTabOrder(cmdCancel, txtPass);
+    QWidget::setTabOrder(txtPass, txtPass2);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, [] {
+        if (Forms::main)
+            Forms::main->hide();
+    });
+    Timer1->start();
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmPass::okAction);
+    connect(txtPass, &QLineEdit::returnPressed, this, &frmPass::okAction);
+    connect(txtPass2, &QLineEdit::returnPressed, this, &frmPass::okAction);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmPass::endProgram);
+}
+
+void frmPass::open()
+{
+    auto *gate = new frmPass;
+    gate->load();
+    gate->show();
+    gate->txtPass->setFocus();
+}
+
+void frmPass::load()
+{
+    if (Forms::main)
+        Forms::main->hide();
+    TryCount = 0;
+    setFixedWidth(Twips::toPixels(ClientWidth));
+    if (PassMode)
+        layOutCreateMode();
+    else
+        layOutVerifyMode();
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    raise();
+    platform().setTopmost(this, true);
+    QCoreApplication::processEvents();
+    txtPass->clear();
+}
+
+void frmPass::layOutCreateMode()
+{
+    SkinLabel1->setText(firstUseText());
+    SkinLabel1->resize(SkinLabel1->width(), Twips::toPixels(1500));
+    setTop(txtPass, 1700);
+    const int retypeTop = Twips::fromPixels(txtPass->height()) + 1700 + 60;
+    setTop(txtPass2, retypeTop);
+    const int buttonTop = retypeTop + Twips::fromPixels(txtPass2->height()) + 60;
+    setTop(cmdOK, buttonTop);
+    setTop(cmdCancel, buttonTop);
+    setTop(SkinLabel3, retypeTop);
+    SkinLabel3->show();
+    setTop(SkinLabel2, 1700);
+    txtPass2->show();
+    setWindowHeight(buttonTop + Twips::fromPixels(cmdOK->height()) + 60 + 500);
+}
+
+void frmPass::layOutVerifyMode()
+{
+    setWindowHeight(1845);
+    SkinLabel1->setText(QStringLiteral("Please enter your password"));
+    setTop(txtPass, 360);
+    setTop(cmdOK, 780);
+    setTop(cmdCancel, 780);
+    SkinLabel3->hide();
+    setTop(SkinLabel2, 360);
+    txtPass2->hide();
+}
+
+void frmPass::setWindowHeight(int twips)
+{
+    setFixedHeight(Twips::toPixels(twips - FrameHeight));
+}
+
+void frmPass::setTop(QWidget *control, int twips)
+{
+    control->move(control->x(), Twips::toPixels(twips));
+}
+
+void frmPass::okAction()
+{
+    if (PassMode)
+        createPassword();
+    else
+        verifyPassword();
+}
+
+void frmPass::createPassword()
+{
+    const QString password = txtPass->text();
+    if (password.size() < MinimumLength) {
+        tellFromBelow(QStringLiteral("You must enter a password that is at least 4 characters long"));
+        return;
+    }
+    if (txtPass2->text() != password) {
+        tellFromBelow(QStringLiteral("Your passwords did not match.  Please try again."));
+        txtPass2->clear();
+        txtPass->clear();
+        return;
+    }
+    if (const QString problem = VaultText::lineProblem(QStringLiteral("master password"), password);
+        !problem.isEmpty()) {
+        tellFromBelow(problem);
+        return;
+    }
+
+    MasterPassword = password;
+    Timer1->stop();
+    if (!WriteFirstPassword()) {
+        // Nothing was stored: the gate stays, with what was typed, for another try or Cancel.
+        MasterPassword.clear();
+        Timer1->start();
+    }
+}
+
+void frmPass::verifyPassword()
+{
+    if (txtPass->text() == StoredPassword) {
+        MasterPassword = StoredPassword;
+        Timer1->stop();
+        LoadVault();
+        return;
+    }
+    const auto answer = MsgBox(this, QStringLiteral("Sorry, the password you entered was not correct."),
+                               QStringLiteral("Incorrect Password"),
+                               QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry);
+    if (answer != QMessageBox::Retry) {
+        endProgram();
+        return;
+    }
+    if (++TryCount == 3) {
+        MsgBox(this, QStringLiteral("Only 3 tries allowed.  Click Ok to close."));
+        endProgram();
+        return;
+    }
+    txtPass->clear();
+}
+
+void frmPass::tellFromBelow(const QString &text)
+{
+    platform().setTopmost(this, false);
+    MsgBox(this, text);
+    platform().setTopmost(this, true);
+}
+
+void frmPass::endProgram()
+{
+    Timer1->stop();
+    platform().endProgram();
+}
+
+void frmPass::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (MasterPassword.isEmpty())
+        platform().endProgram();
+}

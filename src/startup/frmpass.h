@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+// The master password gate. In create mode it asks for a new master password twice; in verify
+// mode for the stored one, three tries at most. It stays above other windows and keeps the main
+// window hidden until the user is admitted; cancelling or closing it ends the program.
+class frmPass : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Loads the gate in the mode already set and shows it without blocking.
+    static void open();
+
+    QLabel *SkinLabel1;
+    QLabel *SkinLabel2;
+    QLineEdit *txtPass;
+    QLabel *SkinLabel3;
+    QLineEdit *txtPass2;
+    QPushButton *cmdOK;
+    QPushButton *cmdCancel;
+    QTimer *Timer1;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    explicit frmPass(QWidget *parent = nullptr);
+
+    void load();
+    void layOutCreateMode();
+    void layOutVerifyMode();
+    void setWindowHeight(int twips);
+    void setTop(QWidget *control, int twips);
+    void okAction();
+    void createPassword();
+    void verifyPassword();
+    // A message box between leaving the top-most band and coming back into it.
+    void tellFromBelow(const QString &text);
+    void endProgram();
+};

@@ -1,0 +1,45 @@
+#include "cipher.h"
+
+#include "codepage1252.h"
+
+namespace Cipher {
+
+QByteArray cipherBytes(QByteArrayView bytes)
+{
+    QByteArray out(bytes.size(), Qt::Uninitialized);
+    char *target = out.data();
+    for (const char byte : bytes)
+        *target++ = char(cipherByte(uchar(byte)));
+    return out;
+}
+
+void appendCiphered(QByteArray &out, QStringView text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char *target = out.data() + start;
+    for (const QChar character : text) {
+        uchar byte;
+        if (!Codepage1252::fromUnicode(character.unicode(), &byte))
+            byte = '?';
+        *target++ = char(cipherByte(byte));
+    }
+}
+
+QString decipherLine(QByteArrayView line)
+{
+    QString text(line.size(), Qt::Uninitialized);
+    QChar *target = text.data();
+    for (const char byte : line)
+        *target++ = Codepage1252::toUnicode(cipherByte(uchar(byte)));
+    return text;
+}
+
+} // namespace Cipher
+
+QString CipherText(const QString &text)
+{
+    QByteArray ciphered;
+    Cipher::appendCiphered(ciphered, text);
+    return Codepage1252::decode(ciphered);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+struct Entry
+{
+    QString username;
+    QString password;
+    QString location;
+
+    friend bool operator==(const Entry &, const Entry &) = default;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// What the vault file can carry. The format has no escaping: a field is stored as its
+// Windows-1252 bytes, and the fields of an entry are joined with "|||". Each function returns an
+// empty string when the text can be stored, otherwise a sentence for the user that names the
+// field and says why it cannot.
+namespace VaultText {
+
+inline constexpr QStringView Separator = u"|||";
+
+// Any line of the file: every character needs a code-page byte, and none may be U+008D, whose
+// ciphered byte is a CR that would end the line.
+QString lineProblem(const QString &fieldName, const QString &text);
+
+// A field of an entry line. Besides the line rules, the field may not contain the separator, and
+// the user name and the password may not end in '|', which would merge with the separator after
+// them when the line is read back.
+QString recordFieldProblem(const QString &fieldName, const QString &text, bool isLastField);
+
+} // namespace VaultText

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform.h"
+
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QQueue>
+
+// A stand-in for the desktop: message boxes answer from a script, and every request is recorded
+// so that a test can check what the program asked and did.
+class ScriptedPlatform : public Platform
+{
+public:
+    struct ShownBox
+    {
+        QString text;
+        QString title;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton;
+        QMessageBox::Icon icon;
+        QString parentName;
+        bool parentTopmost;
+    };
+
+    ScriptedPlatform();
+    ~ScriptedPlatform() override;
+
+    // The answers of the next boxes, in order; without one a box answers with its default button,
+    // or its first button.
+    QQueue<QMessageBox::StandardButton> answers;
+    QList<ShownBox> boxes;
+    int endRequests = 0;
+    QMap<QString, QString> settings;
+    QList<QPair<QString, bool>> topmostCalls;
+    QStringList openedLocations;
+    QStringList openedUrls;
+    bool openerFails = false;
+    bool nt6OrLater = false;
+    int clipboardClears = 0;
+    QString clipboardText;
+    bool clipboardSecret = false;
+
+    bool programEnded() const { return endRequests > 0; }
+    QString lastBoxText() const { return boxes.isEmpty() ? QString() : boxes.last().text; }
+
+    QMessageBox::StandardButton showMessageBox(QWidget *parent,
+                                               const MessageBoxRequest &request) override;
+    void endProgram() override;
+    QString setting(const QString &application, const QString &section, const QString &key,
+                    const QString &defaultValue) override;
+    void saveSetting(const QString &application, const QString &section, const QString &key,
+                     const QString &value) override;
+    void setTopmost(QWidget *window, bool onTop) override;
+    QIcon iconGroup(const QString &name) override;
+    void clearClipboard() override;
+    void setClipboardText(const QString &text, bool secret) override;
+    bool openLocation(const QString &target) override;
+    bool openUrl(const QString &address) override;
+    bool isNt6OrLater() override;
+
+    static QString settingKey(const QString &application, const QString &section,
+                              const QString &key);
+};

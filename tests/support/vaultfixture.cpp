@@ -1,0 +1,79 @@
+#include "vaultfixture.h"
+
+#include "branding.h"
+#include "cipher.h"
+#include "form1.h"
+#include "forms.h"
+#include "frmpass.h"
+#include "modglobals.h"
+#include "vaultfile.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+VaultFixture::VaultFixture()
+{
+    modGlobals::reset();
+    ResetBranding();
+    LoadBranding();
+    modGlobals::VaultFolder = folder.path();
+}
+
+VaultFixture::~VaultFixture()
+{
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows)
+        delete window;
+    modGlobals::reset();
+}
+
+QString VaultFixture::vaultPath() const
+{
+    return VaultFile(folder.path()).path();
+}
+
+void VaultFixture::writeVault(const QByteArray &bytes) const
+{
+    QFile file(vaultPath());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the test vault");
+}
+
+QByteArray VaultFixture::vaultBytes() const
+{
+    QFile file(vaultPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+Form1 *VaultFixture::startMainWindow()
+{
+    auto *mainWindow = new Form1;
+    mainWindow->load();
+    mainWindow->show();
+    return mainWindow;
+}
+
+Form1 *VaultFixture::openWithPassword(const QString &password)
+{
+    Form1 *mainWindow = startMainWindow();
+    if (!Forms::pass)
+        qFatal("the gate did not open");
+    Forms::pass->txtPass->setText(password);
+    QTest::mouseClick(Forms::pass->cmdOK, Qt::LeftButton);
+    return mainWindow;
+}
+
+QByteArray VaultFixture::line(const QString &text)
+{
+    QByteArray bytes;
+    Cipher::appendCiphered(bytes, text);
+    return bytes + "\r\n";
+}
+
+QByteArray VaultFixture::vaultOf(const QString &masterPassword, const QList<Entry> &entries)
+{
+    return VaultFile::serialize(masterPassword, entries);
+}

@@ -1,0 +1,102 @@
+#include "cipher.h"
+#include "codepage1252.h"
+
+#include <QTest>
+
+class tst_Codepage1252 : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyByteRoundTrips();
+    void highBytes_data();
+    void highBytes();
+    void unencodableCharacters();
+    void cipherExamples_data();
+    void cipherExamples();
+    void cipherIsItsOwnInverse();
+};
+
+void tst_Codepage1252::everyByteRoundTrips()
+{
+    QByteArray all;
+    for (int byte = 0; byte < 256; ++byte)
+        all.append(char(byte));
+    const QString text = Codepage1252::decode(all);
+    QCOMPARE(text.size(), 256);
+    QCOMPARE(Codepage1252::firstUnencodable(text), -1);
+    QCOMPARE(Codepage1252::encode(text), all);
+}
+
+void tst_Codepage1252::highBytes_data()
+{
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<int>("unicode");
+    QTest::newRow("euro") << 0x80 << 0x20AC;
+    QTest::newRow("undefined 81") << 0x81 << 0x0081;
+    QTest::newRow("S caron, stored as LF") << 0x8A << 0x0160;
+    QTest::newRow("undefined 8D, stored as CR") << 0x8D << 0x008D;
+    QTest::newRow("undefined 8F") << 0x8F << 0x008F;
+    QTest::newRow("undefined 90") << 0x90 << 0x0090;
+    QTest::newRow("undefined 9D") << 0x9D << 0x009D;
+    QTest::newRow("Y diaeresis") << 0x9F << 0x0178;
+    QTest::newRow("no-break space") << 0xA0 << 0x00A0;
+    QTest::newRow("y diaeresis") << 0xFF << 0x00FF;
+}
+
+void tst_Codepage1252::highBytes()
+{
+    QFETCH(int, byte);
+    QFETCH(int, unicode);
+    QCOMPARE(Codepage1252::toUnicode(uchar(byte)).unicode(), unicode);
+    uchar back = 0;
+    QVERIFY(Codepage1252::fromUnicode(char16_t(unicode), &back));
+    QCOMPARE(int(back), byte);
+}
+
+void tst_Codepage1252::unencodableCharacters()
+{
+    uchar byte = 0;
+    QVERIFY(!Codepage1252::fromUnicode(0x0080, &byte)); // C1 control that 1252 puts at the euro
+    QVERIFY(!Codepage1252::fromUnicode(0x2713, &byte));
+    QCOMPARE(Codepage1252::firstUnencodable(u"abc\u2713d"), 3);
+    QCOMPARE(Codepage1252::firstUnencodable(QString::fromUtf8("ok \xF0\x9F\x94\x91")), 3);
+    QCOMPARE(Codepage1252::encode(u"a\u2713"), QByteArray("a?"));
+}
+
+void tst_Codepage1252::cipherExamples_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QByteArray>("ciphered");
+    QTest::newRow("abc") << u"abc"_qs << QByteArray::fromHex("e1e2e3");
+    QTest::newRow("separator") << u"|||"_qs << QByteArray::fromHex("fcfcfc");
+    QTest::newRow("CR and LF inside a text") << u"\r\n"_qs << QByteArray::fromHex("8d8a");
+    QTest::newRow("euro, byte 128, becomes 0") << u"\u20AC"_qs << QByteArray::fromHex("00");
+    QTest::newRow("NUL becomes 128") << QString(QChar(0)) << QByteArray::fromHex("80");
+    QTest::newRow("S caron becomes LF") << u"\u0160"_qs << QByteArray::fromHex("0a");
+    QTest::newRow("latin-1 e acute") << u"\u00E9"_qs << QByteArray::fromHex("69");
+}
+
+void tst_Codepage1252::cipherExamples()
+{
+    QFETCH(QString, plain);
+    QFETCH(QByteArray, ciphered);
+    QByteArray out;
+    Cipher::appendCiphered(out, plain);
+    QCOMPARE(out, ciphered);
+    QCOMPARE(Cipher::decipherLine(ciphered), plain);
+    QCOMPARE(CipherText(plain), Codepage1252::decode(ciphered));
+}
+
+void tst_Codepage1252::cipherIsItsOwnInverse()
+{
+    QByteArray all;
+    for (int byte = 0; byte < 256; ++byte)
+        all.append(char(byte));
+    QCOMPARE(Cipher::cipherBytes(Cipher::cipherBytes(all)), all);
+    const QString text = Codepage1252::decode(all);
+    QCOMPARE(CipherText(CipherText(text)), text);
+}
+
+QTEST_APPLESS_MAIN(tst_Codepage1252)
+#include "tst_codepage1252.moc"
