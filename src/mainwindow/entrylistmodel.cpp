@@ -3,8 +3,22 @@
 #include <algorithm>
 #include <numeric>
 
+namespace {
+
+// The C locale's collator compares code points and ignores the case setting in its sort keys;
+// without a locale of the user's, sort as in English.
+QLocale collationLocale()
+{
+    const QLocale locale;
+    return locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                           : locale;
+}
+
+} // namespace
+
 EntryListModel::EntryListModel(QObject *parent)
     : QAbstractTableModel(parent)
+    , m_collator(collationLocale())
 {
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
     m_collator.setNumericMode(false);

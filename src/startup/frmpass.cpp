@@ -44,7 +44,6 @@ QLineEdit *makePasswordBox(QWidget *parent, const char *name, const QString &acc
     box->setAccessibleName(accessibleName);
     box->setEchoMode(QLineEdit::Password);
     box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-    box->setMaxLength(32767);
     box->setGeometry(geometry);
     return box;
 }

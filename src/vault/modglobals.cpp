@@ -100,9 +100,9 @@ bool WriteFirstPassword()
         return false;
     }
 
+    // Closing hides the gate at once; it is deleted once its own key or click event is over.
     if (Forms::pass)
         Forms::pass->close();
-    QCoreApplication::processEvents();
     if (!PendingEntries.isEmpty()) {
         Forms::main->entryModel()->appendEntries(PendingEntries);
         PendingEntries.clear();

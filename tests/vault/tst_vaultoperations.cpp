@@ -1,4 +1,151 @@
+#include "entrylistmodel.h"
+#include "filesizelimit.h"
+#include "form1.h"
+#include "forms.h"
+#include "frmpass.h"
+#include "modglobals.h"
+#include "vaultfixture.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
-class X : public QObject { Q_OBJECT };
-QTEST_MAIN(X)
+#include <QTimer>
+
+#include <memory>
+
+class tst_VaultOperations : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void vaultThatCannotBeCreatedEndsTheProgram();
+    void unreadableVaultEndsWithoutWriting();
+    void failedFirstPasswordKeepsTheGate();
+    void saveWritesDisplayedOrder();
+    void failedSaveKeepsPreviousFileAndSaysSo();
+    void generalDateText();
+
+private:
+    std::unique_ptr<VaultFixture> m_fixture;
+};
+
+void tst_VaultOperations::init()
+{
+    m_fixture = std::make_unique<VaultFixture>();
+}
+
+void tst_VaultOperations::cleanup()
+{
+    m_fixture.reset();
+}
+
+void tst_VaultOperations::vaultThatCannotBeCreatedEndsTheProgram()
+{
+    modGlobals::VaultFolder = m_fixture->folder.filePath(u"gone"_qs);
+    m_fixture->startMainWindow();
+    auto &desktop = m_fixture->desktop;
+    QCOMPARE(desktop.boxes.size(), 1);
+    QVERIFY(desktop.boxes[0].text.startsWith(u"Could not create the vault file \""_qs
+                                             + modGlobals::vaultPath() + u"\": "_qs));
+    QVERIFY(desktop.programEnded());
+    QVERIFY(!Forms::pass);
+}
+
+void tst_VaultOperations::unreadableVaultEndsWithoutWriting()
+{
+    QVERIFY(QDir(m_fixture->folder.path()).mkpath(u"data.enc/inside"_qs));
+    m_fixture->startMainWindow();
+    auto &desktop = m_fixture->desktop;
+    QCOMPARE(desktop.boxes.size(), 1);
+    QVERIFY(desktop.boxes[0].text.contains(modGlobals::vaultPath()));
+    QVERIFY(desktop.programEnded());
+    QVERIFY(!Forms::pass);
+    QVERIFY(QFileInfo::exists(m_fixture->folder.filePath(u"data.enc/inside"_qs)));
+}
+
+void tst_VaultOperations::failedFirstPasswordKeepsTheGate()
+{
+    Form1 *form = m_fixture->startMainWindow();
+    QVERIFY(QFile::remove(m_fixture->vaultPath()));
+    QVERIFY(QDir(m_fixture->folder.path()).mkdir(u"data.enc"_qs));
+
+    Forms::pass->txtPass->setText(u"first pass"_qs);
+    Forms::pass->txtPass2->setText(u"first pass"_qs);
+    QTest::mouseClick(Forms::pass->cmdOK, Qt::LeftButton);
+
+    auto &desktop = m_fixture->desktop;
+    QCOMPARE(desktop.boxes.size(), 1);
+    QVERIFY(desktop.boxes[0].text.startsWith(u"Could not write the vault file"_qs));
+    QVERIFY(desktop.boxes[0].text.endsWith(u"The master password was not stored. Please try again."_qs));
+    QVERIFY(!desktop.programEnded());
+    QVERIFY(Forms::pass && Forms::pass->isVisible());
+    QVERIFY(Forms::pass->Timer1->isActive());
+    QCOMPARE(Forms::pass->txtPass->text(), u"first pass"_qs);
+    QVERIFY(modGlobals::MasterPassword.isEmpty());
+    QVERIFY(form->statusText().isEmpty());
+
+    // Once the folder is fixed, the same gate stores the password.
+    QVERIFY(QDir(m_fixture->folder.path()).rmdir(u"data.enc"_qs));
+    QTest::mouseClick(Forms::pass->cmdOK, Qt::LeftButton);
+    QCOMPARE(m_fixture->vaultBytes(), VaultFixture::line(u"first pass"_qs));
+    QCOMPARE(form->statusText(), u"Password created successfully"_qs);
+}
+
+void tst_VaultOperations::saveWritesDisplayedOrder()
+{
+    m_fixture->writeVault(VaultFixture::vaultOf(u"pw"_qs, { { u"b"_qs, u"2"_qs, QString() } }));
+    Form1 *form = m_fixture->openWithPassword(u"pw"_qs);
+    EntryListModel *model = form->entryModel();
+    model->addEntry({ u"A"_qs, u"1"_qs, u"x"_qs });
+    model->setSortState(true, 0, Qt::AscendingOrder);
+
+    QVERIFY(modGlobals::SaveVault());
+    QCOMPARE(m_fixture->vaultBytes(),
+             VaultFixture::vaultOf(u"pw"_qs, { { u"A"_qs, u"1"_qs, u"x"_qs }, { u"b"_qs, u"2"_qs, QString() } }));
+    QVERIFY(form->statusText().startsWith(u"Saved "_qs));
+
+    // A vault deleted while the program runs is written anew, whole.
+    QVERIFY(QFile::remove(m_fixture->vaultPath()));
+    QVERIFY(modGlobals::SaveVault());
+    QCOMPARE(m_fixture->vaultBytes(), VaultFixture::vaultOf(u"pw"_qs, model->entries()));
+}
+
+void tst_VaultOperations::failedSaveKeepsPreviousFileAndSaysSo()
+{
+    const QByteArray before = VaultFixture::vaultOf(u"pw"_qs, { { u"u"_qs, u"p"_qs, u"l"_qs } });
+    m_fixture->writeVault(before);
+    Form1 *form = m_fixture->openWithPassword(u"pw"_qs);
+    for (int i = 0; i < 100; ++i)
+        form->entryModel()->addEntry({ u"user"_qs, u"password"_qs, u"somewhere"_qs });
+
+    bool saved = true;
+    {
+        const FileSizeLimit limit(before.size());
+        saved = modGlobals::SaveVault();
+    }
+    QVERIFY(!saved);
+    QCOMPARE(m_fixture->vaultBytes(), before);
+    QVERIFY(form->statusText().startsWith(u"Save failed: "_qs));
+    auto &desktop = m_fixture->desktop;
+    QCOMPARE(desktop.boxes.size(), 1);
+    QVERIFY(desktop.boxes[0].text.startsWith(u"Could not save the vault file \""_qs
+                                             + m_fixture->vaultPath()));
+    QVERIFY(!desktop.programEnded());
+}
+
+void tst_VaultOperations::generalDateText()
+{
+    const QDate day(2026, 3, 4);
+    QCOMPARE(modGlobals::GeneralDateText(QDateTime(day, QTime(0, 0))),
+             QLocale::system().toString(day, QLocale::ShortFormat));
+    const QString withTime = modGlobals::GeneralDateText(QDateTime(day, QTime(13, 5, 9)));
+    QVERIFY(withTime.startsWith(QLocale::system().toString(day, QLocale::ShortFormat) + u' '));
+    QVERIFY2(withTime.contains(u"05"_qs) && withTime.contains(u"09"_qs), qPrintable(withTime));
+}
+
+QTEST_MAIN(tst_VaultOperations)
 #include "tst_vaultoperations.moc"

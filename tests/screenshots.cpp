@@ -1,0 +1,67 @@
+// Renders every window of the program to PNG files in the folder given as the first argument, so
+// that the program can be looked at without a display.
+
+#include "entrylistmodel.h"
+#include "form1.h"
+#include "forms.h"
+#include "frmpass.h"
+#include "modglobals.h"
+#include "vaultfixture.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextStream>
+#include <QWidget>
+
+namespace {
+
+QString target;
+
+void save(QWidget *window, const QString &name)
+{
+    QApplication::processEvents();
+    const QString path = QDir(target).filePath(name + u".png"_qs);
+    if (!window->grab().save(path))
+        qFatal("cannot write %s", qPrintable(path));
+    QTextStream(stdout) << path << Qt::endl;
+}
+
+const QList<Entry> sampleEntries = {
+    { u"ada.lovelace"_qs, u"Analytical-Engine-1843"_qs, u"www.example.org"_qs },
+    { u"grace@example.com"_qs, u"c0b0l&Nanoseconds"_qs, u"https://mail.example.com"_qs },
+    { u"root"_qs, u"correct horse battery"_qs, u"/srv/backup"_qs },
+    { u"kenneth"_qs, u"unix-1969"_qs, u"ssh://build.example.net"_qs },
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    if (argc < 2) {
+        QTextStream(stderr) << "usage: corvelle_screenshots FOLDER" << Qt::endl;
+        return 2;
+    }
+    target = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(target);
+
+    {
+        VaultFixture fixture;
+        fixture.startMainWindow();
+        Forms::pass->txtPass->setText(u"secret"_qs);
+        save(Forms::pass, u"gate-create"_qs);
+    }
+    {
+        VaultFixture fixture;
+        fixture.writeVault(VaultFixture::vaultOf(u"secret"_qs, sampleEntries));
+        fixture.startMainWindow();
+        Forms::pass->txtPass->setText(u"secret"_qs);
+        save(Forms::pass, u"gate-verify"_qs);
+        QTest::mouseClick(Forms::pass->cmdOK, Qt::LeftButton);
+        save(Forms::main, u"main-window"_qs);
+    }
+    return 0;
+}
