@@ -46,3 +46,10 @@ void EntryListView::setRowSelected(int row, bool selected)
                              (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
                                  | QItemSelectionModel::Rows);
 }
+
+void EntryListView::sortRows(bool sorted, int key, Qt::SortOrder order)
+{
+    m_model->setSortState(sorted, key, order);
+    header()->setSortIndicatorShown(sorted);
+    header()->setSortIndicator(key, order);
+}

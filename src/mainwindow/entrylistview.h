@@ -18,6 +18,8 @@ public:
     int selectedRow() const;
     bool isRowSelected(int row) const;
     void setRowSelected(int row, bool selected);
+    // Sets the model's sort state and shows it on the header.
+    void sortRows(bool sorted, int key, Qt::SortOrder order);
 
 Q_SIGNALS:
     // The 1-based position of the clicked column header.

@@ -1,12 +1,15 @@
 #include "form1.h"
 
 #include "branding.h"
+#include "entrycommands.h"
 #include "entrylistmodel.h"
 #include "entrylistview.h"
 #include "forms.h"
+#include "frmadd.h"
 #include "frmpass.h"
 #include "modglobals.h"
 #include "modicon.h"
+#include "modlistviewenh.h"
 #include "picturebutton.h"
 #include "platform.h"
 #include "twips.h"
@@ -102,6 +105,7 @@ Form1::Form1(QWidget *parent)
     StatusBar1->addWidget(m_statusPanel, 1);
 
     createMenus();
+    connectCommands();
     setTabOrder();
     resize(Twips::toPixels(ClientWidth),
            menuBar()->sizeHint().height() + Twips::toPixels(ClientHeight));
@@ -142,6 +146,30 @@ void Form1::createMenus()
     mnuAboutItem[0] = addItem(mnuAbout, QStringLiteral("mnuAboutItem"), 0,
                               QStringLiteral("About this software"));
 
+}
+
+void Form1::connectCommands()
+{
+    const QList<QPair<QAbstractButton *, QAction *>> commands = {
+        { cmdAdd, mnuDataItem[0] },
+        { cmdDelete, mnuDataItem[1] },
+        { cmdEdit, mnuDataItem[2] },
+        { cmdGoto, mnuDataItem[3] },
+    };
+    const std::array<void (*)(), 4> run = { EntryCommands::Add, EntryCommands::Delete,
+                                            EntryCommands::Edit, EntryCommands::GoTo };
+    for (qsizetype i = 0; i < commands.size(); ++i) {
+        connect(commands[i].first, &QAbstractButton::clicked, this, run[i]);
+        connect(commands[i].second, &QAction::triggered, this, run[i]);
+    }
+    for (int field = 0; field < int(cmdCopy.size()); ++field) {
+        const auto copy = [field] { EntryCommands::Copy(field); };
+        connect(cmdCopy[field], &QAbstractButton::clicked, this, copy);
+        connect(mnuCopyItem[field], &QAction::triggered, this, copy);
+    }
+    connect(lstPass, &EntryListView::columnClicked, this, [this](int position) {
+        modListViewEnh::EnhListView_SortColumns(*lstPass, position, false);
+    });
     connect(mnuFileItem[0], &QAction::triggered, this, &QWidget::close);
 }
 
@@ -227,6 +255,8 @@ void Form1::openHelpAtStartup()
 
 void Form1::closeOtherWindows()
 {
+    if (Forms::entryDialog)
+        Forms::entryDialog->close();
 }
 
 void Form1::closeEvent(QCloseEvent *event)

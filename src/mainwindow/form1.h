@@ -59,6 +59,7 @@ protected:
 
 private:
     void createMenus();
+    void connectCommands();
     void setTabOrder();
     void applyResizeRule();
     void openHelpAtStartup();

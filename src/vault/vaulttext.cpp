@@ -46,4 +46,14 @@ QString recordFieldProblem(const QString &fieldName, const QString &text, bool i
     return {};
 }
 
+QString entryProblem(const Entry &entry)
+{
+    QString problem = recordFieldProblem(QStringLiteral("user name"), entry.username, false);
+    if (problem.isEmpty())
+        problem = recordFieldProblem(QStringLiteral("password"), entry.password, false);
+    if (problem.isEmpty())
+        problem = recordFieldProblem(QStringLiteral("website"), entry.location, true);
+    return problem;
+}
+
 } // namespace VaultText

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "entry.h"
+
 #include <QString>
 
 // What the vault file can carry. The format has no escaping: a field is stored as its
@@ -18,5 +20,8 @@ QString lineProblem(const QString &fieldName, const QString &text);
 // the user name and the password may not end in '|', which would merge with the separator after
 // them when the line is read back.
 QString recordFieldProblem(const QString &fieldName, const QString &text, bool isLastField);
+
+// The first problem among the fields of an entry.
+QString entryProblem(const Entry &entry);
 
 } // namespace VaultText

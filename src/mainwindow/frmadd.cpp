@@ -1,0 +1,156 @@
+#include "frmadd.h"
+
+#include "branding.h"
+#include "entrycommands.h"
+#include "entrylistmodel.h"
+#include "form1.h"
+#include "forms.h"
+#include "modglobals.h"
+#include "picturebutton.h"
+#include "platform.h"
+#include "twips.h"
+#include "vaulttext.h"
+#include "windowfont.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+
+namespace {
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect geometry)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1StringView(name));
+    label->setFont(windowFont(true));
+    label->setGeometry(geometry);
+    return label;
+}
+
+QLineEdit *makeBox(QWidget *parent, const char *name, const QString &accessibleName, QRect geometry)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QLatin1StringView(name));
+    box->setAccessibleName(accessibleName);
+    box->setGeometry(geometry);
+    return box;
+}
+
+} // namespace
+
+frmAdd::frmAdd(QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                      | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    Forms::entryDialog = this;
+    setObjectName(QStringLiteral("frmAdd"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(windowFont());
+    setFixedSize(Twips::toPixels(4680), Twips::toPixels(2610));
+
+    SkinLabel1 = makeLabel(this, "SkinLabel1", QStringLiteral("Username:"),
+                           Twips::rect(120, 120, 1155, 255));
+    txtUsername = makeBox(this, "txtUsername", QStringLiteral("Username"),
+                          Twips::rect(1320, 60, 3255, 315));
+    SkinLabel2 = makeLabel(this, "SkinLabel2", QStringLiteral("Password:"),
+                           Twips::rect(120, 540, 1155, 255));
+    txtPassword = makeBox(this, "txtPassword", QStringLiteral("Password"),
+                          Twips::rect(1320, 480, 3255, 315));
+    SkinLabel3 = makeLabel(this, "SkinLabel3", QStringLiteral("Website:"),
+                           Twips::rect(120, 960, 1155, 255));
+    txtWebsite = makeBox(this, "txtWebsite", QStringLiteral("Website"),
+                         Twips::rect(1320, 900, 3255, 315));
+    SkinLabel1->setBuddy(txtUsername);
+    SkinLabel2->setBuddy(txtPassword);
+    SkinLabel3->setBuddy(txtWebsite);
+
+    cmdAdd = new PictureButton(QStringLiteral("Save"), QStringLiteral("save"), this);
+    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
+    cmdAdd->setGeometry(Twips::rect(120, 1500, 1155, 1035));
+    cmdDelete = new PictureButton(QStringLiteral("Cancel"), QStringLiteral("cancel"), this);
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    cmdDelete->setGeometry(Twips::rect(3420, 1500, 1155, 1035));
+
+    QWidget::setTabOrder(cmdDelete, cmdAdd);
+    QWidget::setTabOrder(cmdAdd, txtUsername);
+    QWidget::setTabOrder(txtUsername, txtPassword);
+    QWidget::setTabOrder(txtPassword, txtWebsite);
+
+    connect(cmdAdd, &PictureButton::clicked, this, &frmAdd::save);
+    connect(txtWebsite, &QLineEdit::returnPressed, this, &frmAdd::save);
+    connect(cmdDelete, &PictureButton::clicked, this, &QWidget::close);
+}
+
+void frmAdd::open()
+{
+    auto *dialog = new frmAdd;
+    dialog->load();
+    if (const QScreen *screen = dialog->screen())
+        dialog->move(screen->availableGeometry().center() - dialog->rect().center());
+    dialog->show();
+    dialog->cmdDelete->setFocus();
+}
+
+void frmAdd::bringForward()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void frmAdd::load()
+{
+    if (EntryDialogState.isAdd()) {
+        setWindowTitle(QStringLiteral("Add an entry"));
+        return;
+    }
+    setWindowTitle(QStringLiteral("Edit an entry"));
+    txtUsername->setText(EntryDialogState.username);
+    txtPassword->setText(EntryDialogState.password);
+    txtWebsite->setText(EntryDialogState.location);
+}
+
+bool frmAdd::refuse(const QString &message)
+{
+    MsgBox(this, message, QStringLiteral("Error"));
+    return false;
+}
+
+void frmAdd::save()
+{
+    const Entry entry { txtUsername->text(), txtPassword->text(), txtWebsite->text() };
+    if (entry.username.isEmpty()) {
+        refuse(QStringLiteral("You must enter a username"));
+        return;
+    }
+    if (entry.password.isEmpty()) {
+        refuse(QStringLiteral("You must enter a password"));
+        return;
+    }
+    if (const QString problem = VaultText::entryProblem(entry); !problem.isEmpty()) {
+        refuse(problem);
+        return;
+    }
+
+    EntryListModel *model = Forms::main->entryModel();
+    const int editedRow = EntryDialogState.isAdd() ? -1 : model->rowOf(EntryDialogState.rowId);
+    if (editedRow >= 0) {
+        const Entry before = model->entryAt(editedRow);
+        const int row = model->setEntry(editedRow, entry);
+        if (!modGlobals::SaveVault()) {
+            // Back to what the file holds; the dialog keeps what was typed.
+            model->removeEntry(row);
+            model->insertEntry(editedRow, before, EntryDialogState.rowId);
+            return;
+        }
+    } else {
+        // Also an edited row that has gone meanwhile: what was typed is kept as a new entry.
+        const int row = model->addEntry(entry);
+        if (!modGlobals::SaveVault()) {
+            model->removeEntry(row);
+            return;
+        }
+    }
+    Forms::main->SetStatus(QStringLiteral("Added new entry.  Data saved."));
+    close();
+}

@@ -1,0 +1,490 @@
+#include "entrycommands.h"
+#include "entrylistmodel.h"
+#include "entrylistview.h"
+#include "filesizelimit.h"
+#include "form1.h"
+#include "forms.h"
+#include "frmadd.h"
+#include "picturebutton.h"
+#include "vaultfixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QList<Entry> startEntries = {
+    { u"alice"_qs, u"a-pass"_qs, u"www.alice.example"_qs },
+    { u"bob"_qs, u"b-pass"_qs, u"/home/bob"_qs },
+    { u"carol"_qs, u"c-pass"_qs, QString() },
+};
+
+} // namespace
+
+class tst_EntryCommands : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void addThroughTheDialog();
+    void editThroughTheDialog();
+    void saveRefusesWhatCannotBeStored_data();
+    void saveRefusesWhatCannotBeStored();
+    void cancelLeavesEverything();
+    void deleteAfterConfirmation();
+    void copyEachField();
+    void selectionMessagesOnEmptyList();
+    void commandsActOnUpperSelectedRow();
+    void goToTarget_data();
+    void goToTarget();
+    void goToHandsTargetToOpener();
+    void openDialogStaysConsistent();
+    void failedSavesPutTheListBack();
+    void sortByHeaderClicks();
+
+private:
+    Form1 *open(const QList<Entry> &entries);
+    void reopen(const QList<Entry> &entries);
+    void select(const QList<int> &rows);
+    frmAdd *dialog() const { return Forms::entryDialog; }
+    QByteArray vaultWith(const QList<Entry> &entries) const
+    {
+        return VaultFixture::vaultOf(u"master"_qs, entries);
+    }
+
+    std::unique_ptr<VaultFixture> m_fixture;
+    std::unique_ptr<QAbstractItemModelTester> m_tester;
+    Form1 *m_form = nullptr;
+};
+
+void tst_EntryCommands::init()
+{
+    m_fixture = std::make_unique<VaultFixture>();
+    m_form = open(startEntries);
+}
+
+void tst_EntryCommands::cleanup()
+{
+    m_tester.reset();
+    m_fixture.reset();
+}
+
+Form1 *tst_EntryCommands::open(const QList<Entry> &entries)
+{
+    m_fixture->writeVault(vaultWith(entries));
+    Form1 *form = m_fixture->openWithPassword(u"master"_qs);
+    m_tester = std::make_unique<QAbstractItemModelTester>(
+        form->entryModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    return form;
+}
+
+void tst_EntryCommands::reopen(const QList<Entry> &entries)
+{
+    cleanup();
+    m_fixture = std::make_unique<VaultFixture>();
+    m_form = open(entries);
+}
+
+void tst_EntryCommands::select(const QList<int> &rows)
+{
+    m_form->lstPass->clearSelection();
+    for (int row : rows)
+        m_form->lstPass->setRowSelected(row, true);
+}
+
+void tst_EntryCommands::addThroughTheDialog()
+{
+    QTest::mouseClick(m_form->cmdAdd, Qt::LeftButton);
+    QVERIFY(dialog());
+    QCOMPARE(dialog()->windowTitle(), u"Add an entry"_qs);
+    QCOMPARE(EntryDialogState.mode, u"Add"_qs);
+    QCOMPARE(dialog()->focusWidget(), dialog()->cmdDelete);
+    QVERIFY(dialog()->txtUsername->text().isEmpty());
+    QCOMPARE(dialog()->txtPassword->echoMode(), QLineEdit::Normal);
+    QCOMPARE(dialog()->size(), QSize(312, 174));
+    QCOMPARE(dialog()->cmdAdd->text(), u"Save"_qs);
+    QCOMPARE(dialog()->cmdDelete->text(), u"Cancel"_qs);
+    QCOMPARE(dialog()->txtWebsite->accessibleName(), u"Website"_qs);
+
+    QTest::keyClicks(dialog()->txtUsername, u" "_qs);
+    QTest::keyClicks(dialog()->txtPassword, u"p|q"_qs);
+    QTest::mouseClick(dialog()->cmdAdd, Qt::LeftButton);
+
+    QList<Entry> expected = startEntries;
+    expected.append({ u" "_qs, u"p|q"_qs, QString() });
+    QCOMPARE(m_form->entryModel()->entries(), expected);
+    QCOMPARE(m_fixture->vaultBytes(), vaultWith(expected));
+    QCOMPARE(m_form->statusText(), u"Added new entry.  Data saved."_qs);
+    QTRY_VERIFY(!dialog());
+
+    // The Data menu's first item is the same command.
+    m_form->mnuDataItem[0]->trigger();
+    QVERIFY(dialog());
+    QCOMPARE(dialog()->windowTitle(), u"Add an entry"_qs);
+}
+
+void tst_EntryCommands::editThroughTheDialog()
+{
+    select({ 1 });
+    QTest::mouseClick(m_form->cmdEdit, Qt::LeftButton);
+    QVERIFY(dialog());
+    QCOMPARE(dialog()->windowTitle(), u"Edit an entry"_qs);
+    QCOMPARE(dialog()->txtUsername->text(), u"bob"_qs);
+    QCOMPARE(dialog()->txtPassword->text(), u"b-pass"_qs);
+    QCOMPARE(dialog()->txtWebsite->text(), u"/home/bob"_qs);
+    QCOMPARE(EntryDialogState.row, 1);
+
+    dialog()->txtPassword->setText(u"new pass"_qs);
+    // Enter in the user name box does nothing; in the website box it saves.
+    QTest::keyClick(dialog()->txtUsername, Qt::Key_Return);
+    QVERIFY(dialog());
+    QTest::keyClick(dialog()->txtWebsite, Qt::Key_Return);
+
+    QList<Entry> expected = startEntries;
+    expected[1].password = u"new pass"_qs;
+    QCOMPARE(m_form->entryModel()->entries(), expected);
+    QCOMPARE(m_fixture->vaultBytes(), vaultWith(expected));
+    QCOMPARE(m_form->statusText(), u"Added new entry.  Data saved."_qs);
+    QTRY_VERIFY(!dialog());
+}
+
+void tst_EntryCommands::saveRefusesWhatCannotBeStored_data()
+{
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no user name") << Entry { QString(), u"p"_qs, u"l"_qs } << u"You must enter a username"_qs;
+    QTest::newRow("no password") << Entry { u"u"_qs, QString(), u"l"_qs } << u"You must enter a password"_qs;
+    QTest::newRow("separator in the website")
+        << Entry { u"u"_qs, u"p"_qs, u"a|||b"_qs }
+        << u"The website cannot contain \"|||\": the vault file uses it to separate the parts of "
+           "an entry."_qs;
+    QTest::newRow("user name ending in a bar")
+        << Entry { u"u|"_qs, u"p"_qs, QString() }
+        << u"The user name cannot end with \"|\": the vault file could not tell it apart from the "
+           "\"|||\" that follows it."_qs;
+    QTest::newRow("password outside the code page")
+        << Entry { u"u"_qs, u"\u043f\u0430\u0440\u043e\u043b\u044c"_qs, QString() }
+        << u"The password contains the character \"\u043f\" (U+043F), which cannot be stored in "
+           "the vault file."_qs;
+}
+
+void tst_EntryCommands::saveRefusesWhatCannotBeStored()
+{
+    QFETCH(Entry, entry);
+    QFETCH(QString, message);
+    const QByteArray before = m_fixture->vaultBytes();
+    m_form->SetStatus(u"before"_qs);
+    QTest::mouseClick(m_form->cmdAdd, Qt::LeftButton);
+    dialog()->txtUsername->setText(entry.username);
+    dialog()->txtPassword->setText(entry.password);
+    dialog()->txtWebsite->setText(entry.location);
+    QTest::mouseClick(dialog()->cmdAdd, Qt::LeftButton);
+
+    auto &desktop = m_fixture->desktop;
+    QCOMPARE(desktop.boxes.size(), 1);
+    QCOMPARE(desktop.boxes[0].text, message);
+    QCOMPARE(desktop.boxes[0].title, u"Error"_qs);
+    QCOMPARE(desktop.boxes[0].buttons, QMessageBox::Ok);
+    QCOMPARE(desktop.boxes[0].icon, QMessageBox::NoIcon);
+    QVERIFY(dialog() && dialog()->isVisible());
+    QCOMPARE(dialog()->txtWebsite->text(), entry.location);
+    QCOMPARE(m_form->entryModel()->entries(), startEntries);
+    QCOMPARE(m_fixture->vaultBytes(), before);
+    QCOMPARE(m_form->statusText(), u"before"_qs);
+}
+
+void tst_EntryCommands::cancelLeavesEverything()
+{
+    const QByteArray before = m_fixture->vaultBytes();
+    select({ 0 });
+    m_form->mnuDataItem[2]->trigger();
+    dialog()->txtUsername->setText(u"changed"_qs);
+    QTest::mouseClick(dialog()->cmdDelete, Qt::LeftButton);
+    QTRY_VERIFY(!dialog());
+    QCOMPARE(m_form->entryModel()->entries(), startEntries);
+    QCOMPARE(m_fixture->vaultBytes(), before);
+    QCOMPARE(m_form->statusText(), u"Loaded 3 entries"_qs);
+
+    // Closing the dialog by its frame is the same; Escape does nothing.
+    QTest::mouseClick(m_form->cmdAdd, Qt::LeftButton);
+    QTest::keyClick(dialog()->txtUsername, Qt::Key_Escape);
+    QVERIFY(dialog()->isVisible());
+    dialog()->close();
+    QTRY_VERIFY(!dialog());
+    QCOMPARE(m_fixture->vaultBytes(), before);
+}
+
+void tst_EntryCommands::deleteAfterConfirmation()
+{
+    auto &desktop = m_fixture->desktop;
+    const QByteArray before = m_fixture->vaultBytes();
+    select({ 2 });
+    desktop.answers.enqueue(QMessageBox::Cancel);
+    QTest::mouseClick(m_form->cmdDelete, Qt::LeftButton);
+    QCOMPARE(desktop.boxes.size(), 1);
+    QCOMPARE(desktop.boxes[0].text,
+             u"Are you sure you want to delete the following information?\r\n\r\nUsername: carol\r\n"
+             "Password: c-pass\r\nUsed At: "_qs);
+    QCOMPARE(desktop.boxes[0].title, u"Confirm Delete"_qs);
+    QCOMPARE(desktop.boxes[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(desktop.boxes[0].defaultButton, QMessageBox::Ok);
+    QCOMPARE(desktop.boxes[0].icon, QMessageBox::NoIcon);
+    QCOMPARE(m_form->statusText(), u"Entry not deleted, cancelled by user"_qs);
+    QCOMPARE(m_fixture->vaultBytes(), before);
+
+    desktop.answers.enqueue(QMessageBox::Ok);
+    m_form->mnuDataItem[1]->trigger();
+    QCOMPARE(m_form->entryModel()->entries(), startEntries.mid(0, 2));
+    QCOMPARE(m_fixture->vaultBytes(), vaultWith(startEntries.mid(0, 2)));
+    QCOMPARE(m_form->statusText(), u"Entry deleted successfully, data saved."_qs);
+}
+
+void tst_EntryCommands::copyEachField()
+{
+    auto &desktop = m_fixture->desktop;
+    select({ 0 });
+    const QStringList status = { u"Copied Username alice"_qs, u"Copied Password a-pass"_qs,
+                                 u"Copied Location www.alice.example"_qs };
+    const QStringList values = { u"alice"_qs, u"a-pass"_qs, u"www.alice.example"_qs };
+    for (int field = 0; field < 3; ++field) {
+        QTest::mouseClick(m_form->cmdCopy[field], Qt::LeftButton);
+        QCOMPARE(desktop.clipboardText, values[field]);
+        QCOMPARE(desktop.clipboardSecret, field == 1);
+        QCOMPARE(m_form->statusText(), status[field]);
+
+        m_form->SetStatus(QString());
+        desktop.clipboardText.clear();
+        m_form->mnuCopyItem[field]->trigger();
+        QCOMPARE(desktop.clipboardText, values[field]);
+        QCOMPARE(m_form->statusText(), status[field]);
+    }
+    QCOMPARE(desktop.clipboardClears, 6);
+}
+
+void tst_EntryCommands::selectionMessagesOnEmptyList()
+{
+    reopen({});
+    auto &desktop = m_fixture->desktop;
+    const QByteArray before = m_fixture->vaultBytes();
+    desktop.clipboardText = u"old"_qs;
+
+    const QList<QPair<QAbstractButton *, QString>> commands = {
+        { m_form->cmdEdit, u"You must first select an entry to edit."_qs },
+        { m_form->cmdDelete, u"You must first select an entry to delete."_qs },
+        { m_form->cmdCopy[1], u"You must first select a row to copy from."_qs },
+        { m_form->cmdGoto, u"You must first select an entry to go to."_qs },
+    };
+    for (const auto &[button, message] : commands) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(m_form->statusText(), message);
+    }
+    QVERIFY(desktop.clipboardText.isEmpty());
+    QVERIFY(desktop.boxes.isEmpty());
+    QVERIFY(desktop.openedLocations.isEmpty());
+    QVERIFY(!dialog());
+    QCOMPARE(m_fixture->vaultBytes(), before);
+
+    QTest::mouseClick(m_form->cmdAdd, Qt::LeftButton);
+    QVERIFY(dialog());
+}
+
+void tst_EntryCommands::commandsActOnUpperSelectedRow()
+{
+    // Sorted descending by user name, carol is shown above alice.
+    QTest::mouseClick(m_form->lstPass->header()->viewport(), Qt::LeftButton, {},
+                      QPoint(m_form->lstPass->header()->sectionViewportPosition(0) + 5, 5));
+    QCOMPARE(m_form->entryModel()->entryAt(0).username, u"carol"_qs);
+    select({ 2, 0 });
+    QTest::mouseClick(m_form->cmdCopy[0], Qt::LeftButton);
+    QCOMPARE(m_fixture->desktop.clipboardText, u"carol"_qs);
+    m_form->mnuDataItem[3]->trigger();
+    QCOMPARE(m_fixture->desktop.openedLocations, QStringList { QString() });
+}
+
+void tst_EntryCommands::goToTarget_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("target");
+    QTest::newRow(".com") << u"example.com"_qs << u"http://example.com"_qs;
+    QTest::newRow(".edu") << u"mit.EDU/x"_qs << u"http://mit.EDU/x"_qs;
+    QTest::newRow(".net") << u"a.net"_qs << u"http://a.net"_qs;
+    QTest::newRow("www") << u"WWW.site"_qs << u"http://WWW.site"_qs;
+    QTest::newRow("biz without a full stop") << u"showbiz"_qs << u"http://showbiz"_qs;
+    QTest::newRow("org in a folder name") << u"/home/me/Organizer"_qs << u"http:///home/me/Organizer"_qs;
+    QTest::newRow("https in capitals") << u"HTTPS://example.com"_qs << u"HTTPS://example.com"_qs;
+    QTest::newRow("http anywhere") << u"see http://x.org"_qs << u"see http://x.org"_qs;
+    QTest::newRow("none of the marks") << u"/srv/backup"_qs << u"/srv/backup"_qs;
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("dot net without a dot") << u"dotnet"_qs << u"dotnet"_qs;
+}
+
+void tst_EntryCommands::goToTarget()
+{
+    QFETCH(QString, location);
+    QFETCH(QString, target);
+    QCOMPARE(EntryCommands::GoToTarget(location), target);
+}
+
+void tst_EntryCommands::goToHandsTargetToOpener()
+{
+    const QStringList hostile = { u"x; touch /tmp/owned"_qs, u"$(id)"_qs, u"`id`"_qs, u"-h"_qs,
+                                  u"www.a.com & calc"_qs };
+    QList<Entry> entries;
+    for (const QString &location : hostile)
+        entries.append({ u"u"_qs, u"p"_qs, location });
+    reopen(entries);
+    auto &desktop = m_fixture->desktop;
+    for (int row = 0; row < int(entries.size()); ++row) {
+        select({ row });
+        QTest::mouseClick(m_form->cmdGoto, Qt::LeftButton);
+        QCOMPARE(m_form->statusText(), u"Opening Location..."_qs);
+    }
+    QCOMPARE(desktop.openedLocations,
+             QStringList({ u"x; touch /tmp/owned"_qs, u"$(id)"_qs, u"`id`"_qs, u"-h"_qs,
+                           u"http://www.a.com & calc"_qs }));
+
+    desktop.openerFails = true;
+    QTest::mouseClick(m_form->cmdGoto, Qt::LeftButton);
+    QVERIFY(m_form->statusText().startsWith(u"Could not open the location"_qs));
+}
+
+void tst_EntryCommands::openDialogStaysConsistent()
+{
+    auto &desktop = m_fixture->desktop;
+    select({ 1 });
+    QTest::mouseClick(m_form->cmdEdit, Qt::LeftButton);
+    frmAdd *editing = dialog();
+    editing->txtPassword->setText(u"typed"_qs);
+
+    // Add and Edit bring the open dialog forward and change nothing in it.
+    QTest::mouseClick(m_form->cmdAdd, Qt::LeftButton);
+    select({ 0 });
+    QTest::mouseClick(m_form->cmdEdit, Qt::LeftButton);
+    QCOMPARE(dialog(), editing);
+    QCOMPARE(editing->windowTitle(), u"Edit an entry"_qs);
+    QCOMPARE(editing->txtUsername->text(), u"bob"_qs);
+    QCOMPARE(editing->txtPassword->text(), u"typed"_qs);
+    QCOMPARE(EntryDialogState.mode, u"Edit"_qs);
+    QVERIFY(m_form->statusText().contains(u"already open"_qs));
+
+    // The row being edited cannot be deleted; another can.
+    select({ 1 });
+    QTest::mouseClick(m_form->cmdDelete, Qt::LeftButton);
+    QVERIFY(desktop.boxes.isEmpty());
+    QCOMPARE(m_form->entryModel()->count(), 3);
+    select({ 0 });
+    desktop.answers.enqueue(QMessageBox::Ok);
+    QTest::mouseClick(m_form->cmdDelete, Qt::LeftButton);
+    QCOMPARE(m_form->entryModel()->count(), 2);
+
+    // A sort moves bob; the save still goes to bob's row.
+    QTest::mouseClick(m_form->lstPass->header()->viewport(), Qt::LeftButton, {},
+                      QPoint(m_form->lstPass->header()->sectionViewportPosition(0) + 5, 5));
+    QCOMPARE(m_form->entryModel()->entryAt(1).username, u"bob"_qs);
+    QTest::mouseClick(editing->cmdAdd, Qt::LeftButton);
+    const QList<Entry> expected = { startEntries[2], { u"bob"_qs, u"typed"_qs, u"/home/bob"_qs } };
+    QCOMPARE(m_form->entryModel()->entries(), expected);
+    QCOMPARE(m_fixture->vaultBytes(), vaultWith(expected));
+
+    // Closing the main window closes the dialog and discards it without asking.
+    QTest::mouseClick(m_form->cmdAdd, Qt::LeftButton);
+    dialog()->txtUsername->setText(u"unsaved"_qs);
+    m_form->close();
+    QTRY_VERIFY(!dialog());
+    QVERIFY(desktop.programEnded());
+    QCOMPARE(m_fixture->vaultBytes(), vaultWith(expected));
+}
+
+void tst_EntryCommands::failedSavesPutTheListBack()
+{
+    auto &desktop = m_fixture->desktop;
+    const QByteArray before = m_fixture->vaultBytes();
+    // Too small for any vault with the master password and an entry.
+    const FileSizeLimit limit(12);
+
+    QTest::mouseClick(m_form->cmdAdd, Qt::LeftButton);
+    dialog()->txtUsername->setText(u"dave"_qs);
+    dialog()->txtPassword->setText(u"d-pass"_qs);
+    QTest::mouseClick(dialog()->cmdAdd, Qt::LeftButton);
+    QCOMPARE(desktop.boxes.size(), 1);
+    QVERIFY(dialog() && dialog()->isVisible());
+    QCOMPARE(dialog()->txtUsername->text(), u"dave"_qs);
+    QCOMPARE(m_form->entryModel()->entries(), startEntries);
+    QVERIFY(m_form->statusText().startsWith(u"Save failed: "_qs));
+    dialog()->close();
+    QTRY_VERIFY(!dialog());
+
+    m_form->lstPass->sortRows(true, 0, Qt::DescendingOrder);
+    const QList<Entry> shown = m_form->entryModel()->entries();
+    select({ 2 });
+    QTest::mouseClick(m_form->cmdEdit, Qt::LeftButton);
+    dialog()->txtUsername->setText(u"zedekiah the longer"_qs);
+    QTest::mouseClick(dialog()->cmdAdd, Qt::LeftButton);
+    QCOMPARE(desktop.boxes.size(), 2);
+    QVERIFY(desktop.boxes[1].text.startsWith(u"Could not save the vault file"_qs));
+    QCOMPARE(m_form->entryModel()->entries(), shown);
+    QCOMPARE(dialog()->txtUsername->text(), u"zedekiah the longer"_qs);
+    dialog()->close();
+    QTRY_VERIFY(!dialog());
+
+    select({ 1 });
+    desktop.answers.enqueue(QMessageBox::Ok);
+    QTest::mouseClick(m_form->cmdDelete, Qt::LeftButton);
+    QCOMPARE(desktop.boxes.size(), 4);
+    QCOMPARE(desktop.boxes[2].title, u"Confirm Delete"_qs);
+    QCOMPARE(m_form->entryModel()->entries(), shown);
+    QVERIFY(m_form->lstPass->isRowSelected(1));
+    QVERIFY(m_form->statusText().startsWith(u"Save failed: "_qs));
+    QCOMPARE(m_fixture->vaultBytes(), before);
+}
+
+void tst_EntryCommands::sortByHeaderClicks()
+{
+    QHeaderView *header = m_form->lstPass->header();
+    const auto click = [&](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, 5));
+    };
+    const auto usernames = [&] {
+        QStringList names;
+        for (const Entry &entry : m_form->entryModel()->entries())
+            names << entry.username;
+        return names;
+    };
+    EntryListModel *model = m_form->entryModel();
+    QVERIFY(!model->isSorted());
+
+    click(0);
+    QVERIFY(model->isSorted());
+    QCOMPARE(model->sortOrder(), Qt::DescendingOrder);
+    QCOMPARE(usernames(), QStringList({ u"carol"_qs, u"bob"_qs, u"alice"_qs }));
+    QCOMPARE(header->sortIndicatorSection(), 0);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    click(2);
+    QCOMPARE(model->sortKey(), 2);
+    QCOMPARE(model->sortOrder(), Qt::AscendingOrder);
+    QCOMPARE(usernames(), QStringList({ u"carol"_qs, u"bob"_qs, u"alice"_qs }));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+
+    // Sorting saves nothing; the next save writes the order shown.
+    QCOMPARE(m_fixture->vaultBytes(), vaultWith(startEntries));
+    QTest::mouseClick(m_form->cmdAdd, Qt::LeftButton);
+    dialog()->txtUsername->setText(u"dave"_qs);
+    dialog()->txtPassword->setText(u"d"_qs);
+    dialog()->txtWebsite->setText(u"/a"_qs);
+    QTest::mouseClick(dialog()->cmdAdd, Qt::LeftButton);
+    QCOMPARE(usernames(), QStringList({ u"carol"_qs, u"dave"_qs, u"bob"_qs, u"alice"_qs }));
+    QCOMPARE(m_fixture->vaultBytes(), vaultWith(model->entries()));
+}
+
+QTEST_MAIN(tst_EntryCommands)
+#include "tst_entrycommands.moc"
