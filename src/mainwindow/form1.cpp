@@ -1,17 +1,25 @@
 #include "form1.h"
 
+#include "bannerview.h"
 #include "branding.h"
 #include "entrycommands.h"
 #include "entrylistmodel.h"
 #include "entrylistview.h"
+#include "form8.h"
 #include "forms.h"
+#include "frmabout.h"
 #include "frmadd.h"
 #include "frmpass.h"
+#include "frmsplash.h"
+#include "frmwebsite.h"
 #include "modglobals.h"
 #include "modicon.h"
 #include "modlistviewenh.h"
+#include "modskin.h"
+#include "picturebox.h"
 #include "picturebutton.h"
 #include "platform.h"
+#include "skin.h"
 #include "twips.h"
 #include "windowfont.h"
 
@@ -85,13 +93,14 @@ Form1::Form1(QWidget *parent)
     lstPass->setAccessibleName(QStringLiteral("Entries"));
     lstPass->setGeometry(Twips::rect(m_listLeftTwips, m_listTopTwips, 8895, 4215));
 
-    wbBanner = new QWidget(client);
+    wbBanner = new BannerView(client);
     wbBanner->setObjectName(QStringLiteral("wbBanner"));
     wbBanner->setGeometry(Twips::rect(60, 1980, 7335, 945));
     wbBanner->hide();
-    wbPicture = new QWidget(client);
+    wbPicture = new PictureBox(client);
     wbPicture->setObjectName(QStringLiteral("wbPicture"));
     wbPicture->setGeometry(Twips::rect(7050, 2010, 330, 920));
+    wbPicture->addLine(QLine(300, 0, 300, 1080));
     wbPicture->hide();
 
     StatusBar1 = statusBar();
@@ -171,6 +180,9 @@ void Form1::connectCommands()
         modListViewEnh::EnhListView_SortColumns(*lstPass, position, false);
     });
     connect(mnuFileItem[0], &QAction::triggered, this, &QWidget::close);
+    connect(mnuHelpItem[0], &QAction::triggered, this, &Form8::open);
+    connect(mnuAboutItem[0], &QAction::triggered, this, &frmAbout::open);
+    connect(cmdWebsite, &QAbstractButton::clicked, this, &OpenHomepage);
 }
 
 void Form1::setTabOrder()
@@ -184,7 +196,8 @@ void Form1::setTabOrder()
 
 void Form1::load()
 {
-    setWindowIcon(platform().iconGroup(QStringLiteral("AAA")));
+    if (Branding.useSplashIcon && Forms::splash)
+        setWindowIcon(Forms::splash->windowIcon());
     setWindowTitle(Branding.productName + QStringLiteral(" by ") + Branding.companyName);
     cmdWebsite->setText(QStringLiteral("Visit ") + Branding.homepageUrl);
     cmdWebsite->setAccessibleName(cmdWebsite->text());
@@ -205,7 +218,17 @@ void Form1::load()
 void Form1::afterFormLoad()
 {
     modIcon::ApplyWindowIcon(this, QStringLiteral("AAA"), true);
+    if (Branding.skinsEnabled)
+        modSkin::SkinWindow(this);
     show();
+    if (Branding.bannerEnabled) {
+        const int bannerHeight = Twips::fromPixels(wbBanner->height());
+        const int height = std::abs(Twips::fromPixels(frameGeometry().height()) + bannerHeight + 50);
+        m_listTopTwips = std::abs(m_listTopTwips + bannerHeight + 50);
+        lstPass->move(lstPass->x(), Twips::toPixels(m_listTopTwips));
+        resize(width(), Twips::toPixels(height) - (frameGeometry().height() - this->height()));
+        modSkin::MountBanner(this);
+    }
 
     const QString showHelp = platform().setting(Branding.productName, QStringLiteral("Settings"),
                                                 QStringLiteral("showHelp"), QStringLiteral("1"));
@@ -251,12 +274,24 @@ void Form1::applyResizeRule()
 
 void Form1::openHelpAtStartup()
 {
+    Form8::open();
 }
 
 void Form1::closeOtherWindows()
 {
+    if (Forms::help)
+        Forms::help->close();
+    if (Forms::about)
+        Forms::about->close();
     if (Forms::entryDialog)
         Forms::entryDialog->close();
+    if (Forms::splash)
+        Forms::splash->close();
+    if (Branding.skinsEnabled)
+        modSkin::Companion().stop();
+    // Also while it still waits to close itself: the homepage was handed over when it was asked.
+    if (Forms::website)
+        Forms::website->close();
 }
 
 void Form1::closeEvent(QCloseEvent *event)

@@ -4,8 +4,10 @@
 
 #include <array>
 
+class BannerView;
 class EntryListModel;
 class EntryListView;
+class PictureBox;
 class PictureButton;
 class QAction;
 class QLabel;
@@ -39,8 +41,8 @@ public:
     std::array<PictureButton *, 3> cmdCopy;
     EntryListView *lstPass;
     QStatusBar *StatusBar1;
-    QWidget *wbBanner;
-    QWidget *wbPicture;
+    BannerView *wbBanner;
+    PictureBox *wbPicture;
 
     QMenu *mnuFile;
     QMenu *mnuData;

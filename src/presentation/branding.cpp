@@ -4,30 +4,43 @@
 
 BrandingSettings Branding;
 
+namespace {
+
+VersionInformation buildVersionInformation()
+{
+    return { QString::fromUtf8(CorvelleVersion::ProductName),
+             QString::fromUtf8(CorvelleVersion::CompanyName),
+             QString::fromUtf8(CorvelleVersion::Comments),
+             CorvelleVersion::Major,
+             CorvelleVersion::Minor,
+             CorvelleVersion::SkinsEnabled,
+             CorvelleVersion::BannerEnabled };
+}
+
+} // namespace
+
+VersionInformation &versionInformation()
+{
+    static VersionInformation information = buildVersionInformation();
+    return information;
+}
+
 void LoadBranding()
 {
-    Branding.productName = QString::fromUtf8(CorvelleVersion::ProductName);
-    Branding.companyName = QString::fromUtf8(CorvelleVersion::CompanyName);
-    Branding.homepageUrl = QString::fromUtf8(CorvelleVersion::Comments);
-    Branding.skinsEnabled = CorvelleVersion::SkinsEnabled;
+    const VersionInformation &version = versionInformation();
+    Branding.productName = version.productName;
+    Branding.companyName = version.companyName;
+    Branding.homepageUrl = version.comments;
+    Branding.skinsEnabled = version.skinsSwitch;
     Branding.useSplashIcon = true;
     Branding.bannerUrl = QStringLiteral("http://");
-    // The banner switch is not part of the version information: only a build option turns it on.
-    if (CorvelleVersion::BannerEnabled)
+    // Nothing else sets the banner switch: only the build option turns it on.
+    if (version.bannerSwitch)
         Branding.bannerEnabled = true;
 }
 
 void ResetBranding()
 {
     Branding = BrandingSettings();
-}
-
-int VersionMajor()
-{
-    return CorvelleVersion::Major;
-}
-
-int VersionMinor()
-{
-    return CorvelleVersion::Minor;
+    versionInformation() = buildVersionInformation();
 }

@@ -14,13 +14,25 @@ struct BrandingSettings
     bool bannerEnabled = false;
 };
 
+// The program's version information, as the build wrote it. The two switches are build options,
+// off as shipped.
+struct VersionInformation
+{
+    QString productName;
+    QString companyName;
+    QString comments;
+    int major = 0;
+    int minor = 0;
+    bool skinsSwitch = false;
+    bool bannerSwitch = false;
+};
+
 extern BrandingSettings Branding;
+
+// The build's own version information; tests may change it before LoadBranding() runs.
+VersionInformation &versionInformation();
 
 void LoadBranding();
 
-// Forgets everything LoadBranding() set, for tests.
+// Back to the state before the first LoadBranding() and to the build's version information.
 void ResetBranding();
-
-// The version information's own numbers, as the About box shows them.
-int VersionMajor();
-int VersionMinor();

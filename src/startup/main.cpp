@@ -1,5 +1,4 @@
-#include "branding.h"
-#include "form1.h"
+#include "frmsplash.h"
 #include "platform.h"
 
 #include <QApplication>
@@ -10,9 +9,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(applicationTitle());
     QApplication::setWindowIcon(platform().iconGroup(QStringLiteral("AAA")));
 
-    LoadBranding();
-    auto *mainWindow = new Form1;
-    mainWindow->load();
-    mainWindow->show();
+    auto *splash = new frmSplash;
+    splash->load();
+    splash->show();
     return QApplication::exec();
 }

@@ -3,9 +3,12 @@
 #include "branding.h"
 #include "cipher.h"
 #include "form1.h"
+#include "form8.h"
 #include "forms.h"
 #include "frmpass.h"
+#include "frmwebsite.h"
 #include "modglobals.h"
+#include "modskin.h"
 #include "vaultfile.h"
 
 #include <QApplication>
@@ -17,10 +20,20 @@
 
 VaultFixture::VaultFixture()
 {
-    modGlobals::reset();
-    ResetBranding();
+    resetProgram();
     LoadBranding();
     modGlobals::VaultFolder = folder.path();
+    // No help document unless a test writes one.
+    Form8::DocumentFolder = folder.path();
+}
+
+void VaultFixture::resetProgram()
+{
+    modGlobals::reset();
+    modSkin::reset();
+    ResetBranding();
+    linkTarget.clear();
+    Form8::DocumentFolder.clear();
 }
 
 VaultFixture::~VaultFixture()
@@ -32,7 +45,7 @@ VaultFixture::~VaultFixture()
     }
     for (const QPointer<QWidget> &window : windows)
         delete window.data();
-    modGlobals::reset();
+    resetProgram();
 }
 
 QString VaultFixture::vaultPath() const
@@ -69,6 +82,13 @@ Form1 *VaultFixture::openWithPassword(const QString &password)
     Forms::pass->txtPass->setText(password);
     QTest::mouseClick(Forms::pass->cmdOK, Qt::LeftButton);
     return mainWindow;
+}
+
+void VaultFixture::writeHelp(const QByteArray &rtf) const
+{
+    QFile file(folder.filePath(QStringLiteral("Help.rtf")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size())
+        qFatal("cannot write the test help document");
 }
 
 QByteArray VaultFixture::line(const QString &text)

@@ -19,6 +19,7 @@ public:
     QString vaultPath() const;
     void writeVault(const QByteArray &bytes) const;
     QByteArray vaultBytes() const;
+    void writeHelp(const QByteArray &rtf) const;
 
     // Loads and shows the main window as the start-up does; its load opens the gate.
     Form1 *startMainWindow();
@@ -31,4 +32,7 @@ public:
 
     ScriptedPlatform desktop;
     QTemporaryDir folder;
+
+private:
+    static void resetProgram();
 };

@@ -1,0 +1,15 @@
+#include "bannerview.h"
+
+BannerView::BannerView(QWidget *parent)
+    : QLabel(parent)
+{
+    setAlignment(Qt::AlignCenter);
+    setFrameShape(QFrame::StyledPanel);
+    setAccessibleName(QStringLiteral("Banner"));
+}
+
+void BannerView::navigate(const QString &address)
+{
+    m_address = address;
+    setText(address);
+}

@@ -1,0 +1,128 @@
+#include "form8.h"
+
+#include "branding.h"
+#include "fileexists.h"
+#include "forms.h"
+#include "modskin.h"
+#include "platform.h"
+#include "rtfreader.h"
+#include "twips.h"
+#include "windowfont.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTextBrowser>
+
+QString Form8::DocumentFolder;
+
+namespace {
+
+const QString Section = QStringLiteral("Settings");
+const QString Key = QStringLiteral("showHelp");
+
+// The stored setting uses 1 for checked and 2 for greyed; Qt counts the other way round.
+bool stateFromSetting(const QString &value, Qt::CheckState *state)
+{
+    bool ok = false;
+    const short number = value.toShort(&ok);
+    if (!ok)
+        return false;
+    switch (number) {
+    case 0:
+        *state = Qt::Unchecked;
+        return true;
+    case 1:
+        *state = Qt::Checked;
+        return true;
+    case 2:
+        *state = Qt::PartiallyChecked;
+        return true;
+    }
+    return false;
+}
+
+QString settingFromState(Qt::CheckState state)
+{
+    switch (state) {
+    case Qt::Unchecked:
+        return QStringLiteral("0");
+    case Qt::Checked:
+        return QStringLiteral("1");
+    case Qt::PartiallyChecked:
+        return QStringLiteral("2");
+    }
+    return QStringLiteral("0");
+}
+
+} // namespace
+
+Form8::Form8(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    Forms::help = this;
+    setObjectName(QStringLiteral("Form8"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Readme/Help"));
+    setFont(windowFont());
+    setFixedSize(Twips::toPixels(10290), Twips::toPixels(7920));
+
+    rtf1 = new QTextBrowser(this);
+    rtf1->setObjectName(QStringLiteral("rtf1"));
+    rtf1->setAccessibleName(QStringLiteral("Help"));
+    rtf1->setGeometry(Twips::rect(0, 0, 10275, 7515));
+    rtf1->setOpenLinks(false);
+
+    Check1 = new QCheckBox(QStringLiteral("Show at Startup"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setGeometry(Twips::rect(60, 7620, 1995, 255));
+    connect(Check1, &QCheckBox::stateChanged, this, &Form8::storeSetting);
+    // A greyed box becomes an ordinary one once the user clicks it.
+    connect(Check1, &QCheckBox::clicked, this, [this] { Check1->setTristate(false); });
+}
+
+void Form8::open()
+{
+    if (Forms::help) {
+        Forms::help->show();
+        Forms::help->raise();
+        Forms::help->activateWindow();
+        return;
+    }
+    auto *viewer = new Form8;
+    if (viewer->load())
+        viewer->show();
+    else
+        viewer->close();
+}
+
+bool Form8::load()
+{
+    if (Branding.skinsEnabled)
+        modSkin::SkinWindow(this);
+
+    const QString folder = DocumentFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                    : DocumentFolder;
+    const QString path = QDir(folder).filePath(QStringLiteral("Help.rtf"));
+    if (!FileExists(path)) {
+        hide();
+        return false;
+    }
+
+    // A document that cannot be read leaves the box as it was; the rest still runs.
+    if (QFile document(path); document.open(QIODevice::ReadOnly))
+        RtfReader::read(document.readAll(), rtf1->document());
+    platform().setTopmost(this, true);
+    Qt::CheckState state;
+    if (stateFromSetting(platform().setting(Branding.productName, Section, Key, QStringLiteral("1")),
+                         &state))
+        Check1->setCheckState(state);
+    return true;
+}
+
+void Form8::storeSetting()
+{
+    platform().saveSetting(versionInformation().productName, Section, Key,
+                           settingFromState(Check1->checkState()));
+}

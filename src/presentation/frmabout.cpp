@@ -1,0 +1,122 @@
+#include "frmabout.h"
+
+#include "branding.h"
+#include "forms.h"
+#include "frmwebsite.h"
+#include "linklabel.h"
+#include "modskin.h"
+#include "picturebox.h"
+#include "twips.h"
+#include "windowfont.h"
+
+#include <QLabel>
+
+namespace {
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect geometry)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1StringView(name));
+    label->setGeometry(geometry);
+    return label;
+}
+
+} // namespace
+
+frmAbout::frmAbout(QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                      | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    Forms::about = this;
+    setObjectName(QStringLiteral("frmAbout"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(windowFont());
+    setFixedSize(Twips::toPixels(6600), Twips::toPixels(4200));
+
+    Picture1 = new PictureBox(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(Twips::rect(0, 0, 6600, 1200));
+    Picture1->setPicture(QIcon(QStringLiteral(":/pictures/aboutheader.svg")).pixmap(Picture1->size()));
+
+    Label1 = makeLabel(this, "Label1", QStringLiteral("Your Program Name"),
+                       Twips::rect(240, 1380, 6120, 360));
+    QFont title = windowFont(true);
+    title.setPointSizeF(12);
+    Label1->setFont(title);
+    Label2 = makeLabel(this, "Label2", QStringLiteral("Version:"), Twips::rect(240, 1920, 1500, 255));
+    lblVersion = makeLabel(this, "lblVersion", QStringLiteral("Version:"),
+                           Twips::rect(1800, 1920, 4560, 255));
+    Label3 = makeLabel(this, "Label3", QStringLiteral("Owned By:"), Twips::rect(240, 2280, 1500, 255));
+    lblCompany = makeLabel(this, "lblCompany", QStringLiteral("Owned By:"),
+                           Twips::rect(1800, 2280, 4560, 255));
+    Label4 = makeLabel(this, "Label4", QStringLiteral("Website:"), Twips::rect(240, 2640, 1500, 255));
+    lblWebsite = new LinkLabel(this);
+    lblWebsite->setObjectName(QStringLiteral("lblWebsite"));
+    lblWebsite->setText(QStringLiteral("Website:"));
+    lblWebsite->setGeometry(Twips::rect(1800, 2640, 4560, 255));
+    Label5 = makeLabel(this, "Label5",
+                       QStringLiteral("Corvelle keeps your entries in the file data.enc next to the "
+                                      "program. The file is scrambled so that it does not read as "
+                                      "plain text; it is not encrypted, so keep it where only you "
+                                      "can reach it."),
+                       Twips::rect(240, 3060, 6120, 960));
+    Label5->setWordWrap(true);
+    Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto *designSkinLabel = new QLabel(this);
+    designSkinLabel->setObjectName(QStringLiteral("SkinLabel1_0"));
+    designSkinLabel->hide();
+    SkinLabel1.append(designSkinLabel);
+
+    Label2->setBuddy(lblVersion);
+    Label3->setBuddy(lblCompany);
+    Label4->setBuddy(lblWebsite);
+    lblVersion->setAccessibleName(QStringLiteral("Version"));
+    lblCompany->setAccessibleName(QStringLiteral("Owned By"));
+    lblWebsite->setAccessibleDescription(QStringLiteral("Opens the homepage in your browser"));
+
+    connect(lblWebsite, &LinkLabel::clicked, this, &OpenHomepage);
+}
+
+void frmAbout::open()
+{
+    if (Forms::about) {
+        Forms::about->show();
+        Forms::about->raise();
+        Forms::about->activateWindow();
+        return;
+    }
+    auto *about = new frmAbout;
+    about->load();
+    about->show();
+}
+
+void frmAbout::load()
+{
+    const VersionInformation &version = versionInformation();
+    setWindowTitle(QStringLiteral("About ") + Branding.productName);
+    Label1->setText(version.productName);
+    lblCompany->setText(version.companyName);
+    lblVersion->setText(QStringLiteral("%1.%2").arg(version.major).arg(version.minor));
+    lblWebsite->setText(version.comments);
+    lblWebsite->setAccessibleName(version.comments);
+    if (Branding.skinsEnabled)
+        addSkinLabels();
+}
+
+void frmAbout::addSkinLabels()
+{
+    const QList<QLabel *> labels = findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+    for (QLabel *label : labels) {
+        if (SkinLabel1.contains(label) || modSkin::ControlTypeName(label) != u"Label")
+            continue;
+        auto *copy = new QLabel(this);
+        copy->setObjectName(QStringLiteral("SkinLabel1_%1").arg(SkinLabel1.size()));
+        copy->setGeometry(label->geometry());
+        copy->setFont(label->font());
+        copy->setText(label->text());
+        copy->setVisible(!label->isHidden());
+        SkinLabel1.append(copy);
+    }
+    modSkin::SkinWindow(this);
+}

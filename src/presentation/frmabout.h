@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class LinkLabel;
+class PictureBox;
+class QLabel;
+
+// The About box: the product, its version, its owner and its homepage.
+class frmAbout : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static void open();
+
+    PictureBox *Picture1;
+    QLabel *Label1;
+    QLabel *Label2;
+    QLabel *lblVersion;
+    QLabel *Label3;
+    QLabel *lblCompany;
+    QLabel *Label4;
+    LinkLabel *lblWebsite;
+    QLabel *Label5;
+    // Labels drawn in the skin's look; one design element, more only with skinning on.
+    QList<QLabel *> SkinLabel1;
+
+private:
+    explicit frmAbout(QWidget *parent = nullptr);
+    void load();
+    void addSkinLabels();
+};

@@ -1,0 +1,67 @@
+#include "frmsplash.h"
+
+#include "branding.h"
+#include "form1.h"
+#include "forms.h"
+#include "modskin.h"
+#include "skin.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+constexpr QSize PictureSize(476, 316);
+
+} // namespace
+
+frmSplash::frmSplash(QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+    , skn(std::make_unique<Skin>())
+{
+    Forms::splash = this;
+    setObjectName(QStringLiteral("frmSplash"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/aaa.svg")));
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(QRect(QPoint(0, 0), PictureSize));
+    Image1->setPixmap(QIcon(QStringLiteral(":/pictures/splash.svg")).pixmap(PictureSize));
+    Image1->setAccessibleName(QStringLiteral("Corvelle is starting"));
+
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(TickMilliseconds);
+    connect(Timer2, &QTimer::timeout, this, &frmSplash::tick);
+}
+
+frmSplash::~frmSplash() = default;
+
+void frmSplash::load()
+{
+    setFixedSize(Image1->size());
+    LoadBranding();
+    if (Branding.skinsEnabled) {
+        modSkin::CurrentSkin = skn.get();
+        modSkin::SkinWindow(this);
+        modSkin::Companion().setSkin(skn.get());
+        modSkin::Companion().start();
+    }
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    Timer2->start();
+}
+
+void frmSplash::tick()
+{
+    intTemp += 2;
+    if (intTemp != 150)
+        return;
+    Timer2->stop();
+    auto *mainWindow = new Form1;
+    mainWindow->load();
+    mainWindow->show();
+    hide();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QTimer;
+class Skin;
+
+// The first window of every run: the splash picture, shown while the branding loads and for 75
+// timer ticks, after which the main window is loaded and shown. It is then hidden, not closed.
+class frmSplash : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The tick length the splash always had in practice: 75 ticks take about 1.2 seconds.
+    static constexpr int TickMilliseconds = 16;
+
+    explicit frmSplash(QWidget *parent = nullptr);
+    ~frmSplash() override;
+
+    void load();
+
+    QLabel *Image1;
+    QTimer *Timer2;
+    std::unique_ptr<Skin> skn;
+    int intTemp = 0;
+
+private:
+    void tick();
+};
