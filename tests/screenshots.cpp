@@ -1,20 +1,27 @@
 // Renders every window of the program to PNG files in the folder given as the first argument, so
 // that the program can be looked at without a display.
 
+#include "entrycommands.h"
 #include "entrylistmodel.h"
+#include "entrylistview.h"
 #include "form1.h"
+#include "form8.h"
 #include "forms.h"
+#include "frmabout.h"
+#include "frmadd.h"
 #include "frmpass.h"
-#include "modglobals.h"
+#include "frmsplash.h"
+#include "picturebutton.h"
+#include "qtplatform.h"
 #include "vaultfixture.h"
 
 #include <QApplication>
-#include <QTest>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTextStream>
-#include <QWidget>
+#include <QTimer>
 
 namespace {
 
@@ -50,6 +57,13 @@ int main(int argc, char *argv[])
 
     {
         VaultFixture fixture;
+        frmSplash splash;
+        splash.load();
+        splash.Timer2->stop();
+        save(&splash, u"splash"_qs);
+    }
+    {
+        VaultFixture fixture;
         fixture.startMainWindow();
         Forms::pass->txtPass->setText(u"secret"_qs);
         save(Forms::pass, u"gate-create"_qs);
@@ -61,7 +75,27 @@ int main(int argc, char *argv[])
         Forms::pass->txtPass->setText(u"secret"_qs);
         save(Forms::pass, u"gate-verify"_qs);
         QTest::mouseClick(Forms::pass->cmdOK, Qt::LeftButton);
-        save(Forms::main, u"main-window"_qs);
+        Form1 *form = Forms::main;
+        form->lstPass->setRowSelected(1, true);
+        save(form, u"main-window"_qs);
+
+        QTest::mouseClick(form->cmdEdit, Qt::LeftButton);
+        save(Forms::entryDialog, u"entry-dialog"_qs);
+        Forms::entryDialog->close();
+
+        const Entry &entry = form->entryModel()->entryAt(1);
+        const auto box = createMessageBox(
+            form, { EntryCommands::DeleteConfirmationText(entry), u"Confirm Delete"_qs,
+                    QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, QMessageBox::NoIcon });
+        box->show();
+        save(box.get(), u"delete-confirmation"_qs);
+
+        Form8::DocumentFolder = QString::fromLocal8Bit(HELP_FOLDER);
+        form->mnuHelpItem[0]->trigger();
+        save(Forms::help, u"help-viewer"_qs);
+
+        form->mnuAboutItem[0]->trigger();
+        save(Forms::about, u"about-box"_qs);
     }
     return 0;
 }

@@ -12,17 +12,24 @@
 #include <cstdio>
 #include <cstdlib>
 
+std::unique_ptr<QMessageBox> createMessageBox(QWidget *parent, const MessageBoxRequest &request)
+{
+    auto box = std::make_unique<QMessageBox>(request.icon, request.title, request.text,
+                                             request.buttons, parent);
+    if (request.defaultButton != QMessageBox::NoButton)
+        box->setDefaultButton(request.defaultButton);
+    // Boxes of windows in the top-most band must not open underneath them.
+    if (parent && parent->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    return box;
+}
+
 QMessageBox::StandardButton QtPlatform::showMessageBox(QWidget *parent,
                                                        const MessageBoxRequest &request)
 {
-    QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
-    if (request.defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(request.defaultButton);
-    // Boxes of windows in the top-most band must not open underneath them.
-    if (parent && parent->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    box.exec();
-    return box.clickedButton() ? box.standardButton(box.clickedButton()) : QMessageBox::NoButton;
+    const std::unique_ptr<QMessageBox> box = createMessageBox(parent, request);
+    box->exec();
+    return box->clickedButton() ? box->standardButton(box->clickedButton()) : QMessageBox::NoButton;
 }
 
 void QtPlatform::endProgram()

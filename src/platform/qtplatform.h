@@ -2,6 +2,11 @@
 
 #include "platform.h"
 
+#include <memory>
+
+// The box the program shows for a request, before it is shown.
+std::unique_ptr<QMessageBox> createMessageBox(QWidget *parent, const MessageBoxRequest &request);
+
 // The desktop's own services, through Qt.
 class QtPlatform : public Platform
 {

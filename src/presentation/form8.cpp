@@ -94,7 +94,7 @@ void Form8::open()
     if (viewer->load())
         viewer->show();
     else
-        viewer->close();
+        delete viewer;
 }
 
 bool Form8::load()
@@ -111,8 +111,10 @@ bool Form8::load()
     }
 
     // A document that cannot be read leaves the box as it was; the rest still runs.
-    if (QFile document(path); document.open(QIODevice::ReadOnly))
+    if (QFile document(path); document.open(QIODevice::ReadOnly)) {
         RtfReader::read(document.readAll(), rtf1->document());
+        rtf1->moveCursor(QTextCursor::Start);
+    }
     platform().setTopmost(this, true);
     Qt::CheckState state;
     if (stateFromSetting(platform().setting(Branding.productName, Section, Key, QStringLiteral("1")),

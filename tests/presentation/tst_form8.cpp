@@ -1,0 +1,139 @@
+#include "branding.h"
+#include "form1.h"
+#include "form8.h"
+#include "forms.h"
+#include "vaultfixture.h"
+
+#include <QCheckBox>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <memory>
+
+namespace {
+
+const QString ShowHelp = ScriptedPlatform::settingKey(u"Corvelle"_qs, u"Settings"_qs, u"showHelp"_qs);
+
+} // namespace
+
+class tst_Form8 : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void opensAtStartupUntilCleared();
+    void storedValuesAtStartup_data();
+    void storedValuesAtStartup();
+    void missingDocumentShowsNothing();
+    void singleWindow();
+
+private:
+    Form1 *start();
+    std::unique_ptr<VaultFixture> m_fixture;
+};
+
+void tst_Form8::init()
+{
+    m_fixture = std::make_unique<VaultFixture>();
+    m_fixture->writeVault(VaultFixture::line(u"master"_qs));
+    m_fixture->writeHelp("{\\rtf1 {\\b Corvelle} help\\par second}");
+}
+
+void tst_Form8::cleanup()
+{
+    m_fixture.reset();
+}
+
+Form1 *tst_Form8::start()
+{
+    return m_fixture->openWithPassword(u"master"_qs);
+}
+
+void tst_Form8::opensAtStartupUntilCleared()
+{
+    auto &settings = m_fixture->desktop.settings;
+    start();
+    QVERIFY(Forms::help);
+    Form8 *viewer = Forms::help;
+    QVERIFY(viewer->isVisible());
+    QCOMPARE(viewer->windowTitle(), u"Readme/Help"_qs);
+    QCOMPARE(viewer->rtf1->toPlainText(), u"Corvelle help\nsecond"_qs);
+    QVERIFY(viewer->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(viewer->Check1->text(), u"Show at Startup"_qs);
+    QCOMPARE(viewer->Check1->checkState(), Qt::Checked);
+    QCOMPARE(settings.value(ShowHelp), u"1"_qs);
+
+    QTest::mouseClick(viewer->Check1, Qt::LeftButton);
+    QCOMPARE(settings.value(ShowHelp), u"0"_qs);
+    QTest::mouseClick(viewer->Check1, Qt::LeftButton);
+    QCOMPARE(settings.value(ShowHelp), u"1"_qs);
+    QTest::mouseClick(viewer->Check1, Qt::LeftButton);
+    viewer->close();
+    QTRY_VERIFY(!Forms::help);
+
+    // The next start does not open it; the menu shows the box cleared.
+    m_fixture.reset();
+    init();
+    m_fixture->desktop.settings.insert(ShowHelp, u"0"_qs);
+    Form1 *form = start();
+    QVERIFY(!Forms::help);
+    form->mnuHelpItem[0]->trigger();
+    QVERIFY(Forms::help && Forms::help->isVisible());
+    QCOMPARE(Forms::help->Check1->checkState(), Qt::Unchecked);
+}
+
+void tst_Form8::storedValuesAtStartup_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("opensAtStartup");
+    QTest::addColumn<Qt::CheckState>("state");
+    QTest::newRow("greyed") << u"2"_qs << false << Qt::PartiallyChecked;
+    QTest::newRow("not a number") << u"yes"_qs << false << Qt::Unchecked;
+    QTest::newRow("out of range") << u"7"_qs << false << Qt::Unchecked;
+    QTest::newRow("1 with a blank") << u" 1"_qs << false << Qt::Checked;
+}
+
+void tst_Form8::storedValuesAtStartup()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, opensAtStartup);
+    QFETCH(Qt::CheckState, state);
+    auto &settings = m_fixture->desktop.settings;
+    settings.insert(ShowHelp, stored);
+    Form1 *form = start();
+    QCOMPARE(bool(Forms::help), opensAtStartup);
+
+    form->mnuHelpItem[0]->trigger();
+    QCOMPARE(Forms::help->Check1->checkState(), state);
+    // Only a change of the box stores the setting.
+    QCOMPARE(settings.value(ShowHelp),
+             state == Qt::Unchecked ? stored : (state == Qt::Checked ? u"1"_qs : u"2"_qs));
+}
+
+void tst_Form8::missingDocumentShowsNothing()
+{
+    QVERIFY(QFile::remove(m_fixture->folder.filePath(u"Help.rtf"_qs)));
+    Form1 *form = start();
+    QVERIFY(!Forms::help);
+    form->mnuHelpItem[0]->trigger();
+    QTRY_VERIFY(!Forms::help);
+    QVERIFY(m_fixture->desktop.settings.isEmpty());
+}
+
+void tst_Form8::singleWindow()
+{
+    Form1 *form = start();
+    Form8 *viewer = Forms::help;
+    viewer->rtf1->setPlainText(u"scrolled away"_qs);
+    form->mnuHelpItem[0]->trigger();
+    QCOMPARE(Forms::help.data(), viewer);
+    QCOMPARE(viewer->rtf1->toPlainText(), u"scrolled away"_qs);
+    form->close();
+    QTRY_VERIFY(!Forms::help);
+}
+
+QTEST_MAIN(tst_Form8)
+#include "tst_form8.moc"

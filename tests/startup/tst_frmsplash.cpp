@@ -1,0 +1,116 @@
+#include "branding.h"
+#include "form1.h"
+#include "forms.h"
+#include "frmpass.h"
+#include "frmsplash.h"
+#include "modskin.h"
+#include "skin.h"
+#include "vaultfixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+class tst_frmSplash : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void startUpOrder();
+    void verifyModeAndCancel();
+    void skinnedSplash();
+
+private:
+    int mainWindowCount() const;
+    std::unique_ptr<VaultFixture> m_fixture;
+};
+
+void tst_frmSplash::init()
+{
+    m_fixture = std::make_unique<VaultFixture>();
+    // The splash loads the branding itself.
+    Branding = BrandingSettings();
+}
+
+void tst_frmSplash::cleanup()
+{
+    m_fixture.reset();
+}
+
+int tst_frmSplash::mainWindowCount() const
+{
+    int count = 0;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        count += qobject_cast<Form1 *>(window) ? 1 : 0;
+    return count;
+}
+
+void tst_frmSplash::startUpOrder()
+{
+    auto *splash = new frmSplash;
+    splash->load();
+    splash->show();
+    QCOMPARE(splash->size(), QSize(476, 316));
+    QVERIFY(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(Branding.productName, u"Corvelle"_qs);
+    QVERIFY(!Branding.skinsEnabled);
+    QVERIFY(!modSkin::CurrentSkin);
+    QVERIFY(splash->Timer2->isActive());
+    QCOMPARE(splash->Timer2->interval(), frmSplash::TickMilliseconds);
+    QCOMPARE(mainWindowCount(), 0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(Forms::main, 5000);
+    QCOMPARE(splash->intTemp, 150);
+    QVERIFY(!splash->Timer2->isActive());
+    QCOMPARE(Forms::main->windowTitle(), u"Corvelle by Corvelle Software"_qs);
+    QCOMPARE(Forms::main->windowIcon().cacheKey(), splash->windowIcon().cacheKey());
+    // With no vault the gate opens in create mode, naming the product.
+    QVERIFY(Forms::pass);
+    QVERIFY(Forms::pass->SkinLabel1->text().contains(u"used Corvelle,"_qs));
+    QVERIFY(Forms::splash);
+    QVERIFY(splash->isHidden());
+
+    QTest::qWait(100);
+    QCOMPARE(mainWindowCount(), 1);
+    QCOMPARE(splash->intTemp, 150);
+}
+
+void tst_frmSplash::verifyModeAndCancel()
+{
+    m_fixture->writeVault(VaultFixture::line(u"master"_qs));
+    auto *splash = new frmSplash;
+    splash->load();
+    QTRY_VERIFY_WITH_TIMEOUT(Forms::pass, 5000);
+    QCOMPARE(Forms::pass->SkinLabel1->text(), u"Please enter your password"_qs);
+    QTest::mouseClick(Forms::pass->cmdCancel, Qt::LeftButton);
+    QVERIFY(m_fixture->desktop.programEnded());
+    QCOMPARE(m_fixture->vaultBytes(), VaultFixture::line(u"master"_qs));
+}
+
+void tst_frmSplash::skinnedSplash()
+{
+    versionInformation().skinsSwitch = true;
+    auto *splash = new frmSplash;
+    splash->load();
+    QVERIFY(Branding.skinsEnabled);
+    QCOMPARE(modSkin::CurrentSkin, splash->skn.get());
+    QCOMPARE(splash->property("skin").toString(), u"Standard Skin"_qs);
+    QVERIFY(modSkin::Companion().isRunning());
+    QCOMPARE(modSkin::Companion().skin(), splash->skn.get());
+
+    // The skin companion stops when the main window closes.
+    QTRY_VERIFY_WITH_TIMEOUT(Forms::main, 5000);
+    Forms::main->close();
+    QVERIFY(!modSkin::Companion().isRunning());
+    QVERIFY(m_fixture->desktop.programEnded());
+}
+
+QTEST_MAIN(tst_frmSplash)
+#include "tst_frmsplash.moc"
