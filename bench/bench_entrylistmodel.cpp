@@ -60,7 +60,8 @@ void addWhileSorted(benchmark::State &state)
     model.setSortState(true, EntryListModel::UsernameColumn, Qt::AscendingOrder);
     int added = 0;
     for (auto _ : state) {
-        model.addEntry({ QStringLiteral("user%1").arg(added * 7919 % 1000003), QString(), QString() });
+        model.addEntry(
+            { QStringLiteral("user%1").arg(added * 7919 % 1000003), QString(), QString() });
         ++added;
     }
     if (!isSorted(model, EntryListModel::UsernameColumn))

@@ -85,8 +85,9 @@ int main(int argc, char *argv[])
 
         const Entry &entry = form->entryModel()->entryAt(1);
         const auto box = createMessageBox(
-            form, { EntryCommands::DeleteConfirmationText(entry), u"Confirm Delete"_qs,
-                    QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, QMessageBox::NoIcon });
+            form,
+            { EntryCommands::DeleteConfirmationText(entry), u"Confirm Delete"_qs,
+              QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, QMessageBox::NoIcon });
         box->show();
         save(box.get(), u"delete-confirmation"_qs);
 

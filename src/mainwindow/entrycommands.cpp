@@ -15,7 +15,8 @@ namespace EntryCommands {
 
 namespace {
 
-const QString DialogAlreadyOpen = QStringLiteral("An entry is already open: save or cancel it first.");
+const QString DialogAlreadyOpen
+    = QStringLiteral("An entry is already open: save or cancel it first.");
 
 // The first selected row from the top of the list as shown; -1 after posting the command's own
 // message when there is none.
@@ -72,15 +73,15 @@ void Delete()
     EntryListModel *model = Forms::main->entryModel();
     const EntryListModel::RowId id = model->idAt(row);
     if (Forms::entryDialog && !EntryDialogState.isAdd() && EntryDialogState.rowId == id) {
-        Forms::main->SetStatus(
-            QStringLiteral("This entry is open for editing: save or cancel it before deleting it."));
+        Forms::main->SetStatus(QStringLiteral(
+            "This entry is open for editing: save or cancel it before deleting it."));
         return;
     }
 
     const Entry entry = model->entryAt(row);
-    const auto answer = MsgBox(Forms::main, DeleteConfirmationText(entry),
-                               QStringLiteral("Confirm Delete"),
-                               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+    const auto answer
+        = MsgBox(Forms::main, DeleteConfirmationText(entry), QStringLiteral("Confirm Delete"),
+                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
     if (answer != QMessageBox::Ok) {
         Forms::main->SetStatus(QStringLiteral("Entry not deleted, cancelled by user"));
         return;
@@ -96,9 +97,9 @@ void Delete()
 
 void Copy(int field)
 {
-    static const std::array<QString, 3> copied = { QStringLiteral("Copied Username "),
-                                                   QStringLiteral("Copied Password "),
-                                                   QStringLiteral("Copied Location ") };
+    static const std::array<QString, 3> copied
+        = { QStringLiteral("Copied Username "), QStringLiteral("Copied Password "),
+            QStringLiteral("Copied Location ") };
     platform().clearClipboard();
     const int row = selectedRowOr(QStringLiteral("You must first select a row to copy from."));
     if (row < 0 || field < 0 || field >= int(copied.size()))

@@ -42,9 +42,10 @@ bool EntryListView::isRowSelected(int row) const
 
 void EntryListView::setRowSelected(int row, bool selected)
 {
-    selectionModel()->select(m_model->index(row, 0),
-                             (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
-                                 | QItemSelectionModel::Rows);
+    selectionModel()->select(
+        m_model->index(row, 0),
+        (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
+            | QItemSelectionModel::Rows);
 }
 
 void EntryListView::sortRows(bool sorted, int key, Qt::SortOrder order)

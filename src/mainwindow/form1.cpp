@@ -83,10 +83,12 @@ Form1::Form1(QWidget *parent)
                             { 4860, 60, 4095, 1035 });
     cmdCopy[0] = makeButton(client, "cmdCopy_0", QStringLiteral("Copy Username"),
                             QStringLiteral("copyuser"), { 60, 1140, CopyButtonWidth[0], 795 });
-    cmdCopy[1] = makeButton(client, "cmdCopy_1", QStringLiteral("Copy Password"),
-                            QStringLiteral("copypassword"), { 2460, 1140, CopyButtonWidth[1], 795 });
-    cmdCopy[2] = makeButton(client, "cmdCopy_2", QStringLiteral("Copy Used At"),
-                            QStringLiteral("copylocation"), { 4860, 1140, CopyButtonWidth[2], 795 });
+    cmdCopy[1]
+        = makeButton(client, "cmdCopy_1", QStringLiteral("Copy Password"),
+                     QStringLiteral("copypassword"), { 2460, 1140, CopyButtonWidth[1], 795 });
+    cmdCopy[2]
+        = makeButton(client, "cmdCopy_2", QStringLiteral("Copy Used At"),
+                     QStringLiteral("copylocation"), { 4860, 1140, CopyButtonWidth[2], 795 });
 
     lstPass = new EntryListView(client);
     lstPass->setObjectName(QStringLiteral("lstPass"));
@@ -131,30 +133,29 @@ void Form1::createMenus()
 
     mnuData = menuBar()->addMenu(QStringLiteral("Data"));
     mnuData->setObjectName(QStringLiteral("mnuData"));
-    const QStringList dataCaptions = { QStringLiteral("Add Username/Password"),
-                                       QStringLiteral("Delete Selected Item"),
-                                       QStringLiteral("Edit Selected Item"),
-                                       QStringLiteral("Goto \"Used At\" Location") };
+    const QStringList dataCaptions
+        = { QStringLiteral("Add Username/Password"), QStringLiteral("Delete Selected Item"),
+            QStringLiteral("Edit Selected Item"), QStringLiteral("Goto \"Used At\" Location") };
     for (int i = 0; i < int(mnuDataItem.size()); ++i)
         mnuDataItem[i] = addItem(mnuData, QStringLiteral("mnuDataItem"), i, dataCaptions[i]);
 
     mnuCopy = menuBar()->addMenu(QStringLiteral("Copy"));
     mnuCopy->setObjectName(QStringLiteral("mnuCopy"));
-    const QStringList copyCaptions = { QStringLiteral("Selected Username"),
-                                       QStringLiteral("Selected Password"),
-                                       QStringLiteral("Selected Used At Location") };
+    const QStringList copyCaptions
+        = { QStringLiteral("Selected Username"), QStringLiteral("Selected Password"),
+            QStringLiteral("Selected Used At Location") };
     for (int i = 0; i < int(mnuCopyItem.size()); ++i)
         mnuCopyItem[i] = addItem(mnuCopy, QStringLiteral("mnuCopyItem"), i, copyCaptions[i]);
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuHelpItem[0] = addItem(mnuHelp, QStringLiteral("mnuHelpItem"), 0, QStringLiteral("View Help"));
+    mnuHelpItem[0]
+        = addItem(mnuHelp, QStringLiteral("mnuHelpItem"), 0, QStringLiteral("View Help"));
 
     mnuAbout = menuBar()->addMenu(QStringLiteral("About"));
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
     mnuAboutItem[0] = addItem(mnuAbout, QStringLiteral("mnuAboutItem"), 0,
                               QStringLiteral("About this software"));
-
 }
 
 void Form1::connectCommands()
@@ -165,8 +166,8 @@ void Form1::connectCommands()
         { cmdEdit, mnuDataItem[2] },
         { cmdGoto, mnuDataItem[3] },
     };
-    const std::array<void (*)(), 4> run = { EntryCommands::Add, EntryCommands::Delete,
-                                            EntryCommands::Edit, EntryCommands::GoTo };
+    const std::array<void (*)(), 4> run
+        = { EntryCommands::Add, EntryCommands::Delete, EntryCommands::Edit, EntryCommands::GoTo };
     for (qsizetype i = 0; i < commands.size(); ++i) {
         connect(commands[i].first, &QAbstractButton::clicked, this, run[i]);
         connect(commands[i].second, &QAction::triggered, this, run[i]);
@@ -203,8 +204,10 @@ void Form1::load()
     cmdWebsite->setAccessibleName(cmdWebsite->text());
 
     QHeaderView *columns = lstPass->header();
-    columns->resizeSection(EntryListModel::UsernameColumn, Twips::toPixels(CopyButtonWidth[0] - 10));
-    columns->resizeSection(EntryListModel::PasswordColumn, Twips::toPixels(CopyButtonWidth[1] + 20));
+    columns->resizeSection(EntryListModel::UsernameColumn,
+                           Twips::toPixels(CopyButtonWidth[0] - 10));
+    columns->resizeSection(EntryListModel::PasswordColumn,
+                           Twips::toPixels(CopyButtonWidth[1] + 20));
     columns->resizeSection(EntryListModel::LocationColumn, Twips::toPixels(CopyButtonWidth[2]));
 
     m_statusPanel->setMaximumWidth(frameGeometry().width());
@@ -223,7 +226,8 @@ void Form1::afterFormLoad()
     show();
     if (Branding.bannerEnabled) {
         const int bannerHeight = Twips::fromPixels(wbBanner->height());
-        const int height = std::abs(Twips::fromPixels(frameGeometry().height()) + bannerHeight + 50);
+        const int height
+            = std::abs(Twips::fromPixels(frameGeometry().height()) + bannerHeight + 50);
         m_listTopTwips = std::abs(m_listTopTwips + bannerHeight + 50);
         lstPass->move(lstPass->x(), Twips::toPixels(m_listTopTwips));
         resize(width(), Twips::toPixels(height) - (frameGeometry().height() - this->height()));

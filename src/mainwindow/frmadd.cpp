@@ -39,8 +39,9 @@ QLineEdit *makeBox(QWidget *parent, const char *name, const QString &accessibleN
 } // namespace
 
 frmAdd::frmAdd(QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                      | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::MSWindowsFixedSizeDialogHint)
 {
     Forms::entryDialog = this;
     setObjectName(QStringLiteral("frmAdd"));
@@ -58,8 +59,8 @@ frmAdd::frmAdd(QWidget *parent)
                           Twips::rect(1320, 480, 3255, 315));
     SkinLabel3 = makeLabel(this, "SkinLabel3", QStringLiteral("Website:"),
                            Twips::rect(120, 960, 1155, 255));
-    txtWebsite = makeBox(this, "txtWebsite", QStringLiteral("Website"),
-                         Twips::rect(1320, 900, 3255, 315));
+    txtWebsite
+        = makeBox(this, "txtWebsite", QStringLiteral("Website"), Twips::rect(1320, 900, 3255, 315));
     SkinLabel1->setBuddy(txtUsername);
     SkinLabel2->setBuddy(txtPassword);
     SkinLabel3->setBuddy(txtWebsite);

@@ -24,15 +24,14 @@ bool EnhListView_SortColumns(EntryListView &list, int column, const bool &showEr
         if (!model->isSorted())
             list.sortRows(true, model->sortKey(), model->sortOrder());
         if (showErrors)
-            MsgBox(&list,
-                   QStringLiteral("Error%1\tIndex out of bounds").arg(IndexOutOfBounds),
+            MsgBox(&list, QStringLiteral("Error%1\tIndex out of bounds").arg(IndexOutOfBounds),
                    QStringLiteral("Error in Function : EnhListView_SortColumns"), QMessageBox::Ok,
                    QMessageBox::NoButton, QMessageBox::Information);
         return false;
     }
 
-    const Qt::SortOrder order = model->sortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder
-                                                                          : Qt::AscendingOrder;
+    const Qt::SortOrder order
+        = model->sortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     list.sortRows(true, column - 1, order);
     return true;
 }

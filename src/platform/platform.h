@@ -29,11 +29,11 @@ public:
     // Stops the process at once: no further window events and no unload steps.
     virtual void endProgram() = 0;
 
-    virtual QString setting(const QString &application, const QString &section,
-                            const QString &key, const QString &defaultValue)
+    virtual QString setting(const QString &application, const QString &section, const QString &key,
+                            const QString &defaultValue)
         = 0;
-    virtual void saveSetting(const QString &application, const QString &section,
-                             const QString &key, const QString &value)
+    virtual void saveSetting(const QString &application, const QString &section, const QString &key,
+                             const QString &value)
         = 0;
 
     // Puts the window into the band above ordinary windows, or takes it out, without moving it.
@@ -61,11 +61,11 @@ QString applicationTitle();
 
 // A message box in the program's manner: without a title of its own it carries the application
 // title.
-QMessageBox::StandardButton MsgBox(QWidget *parent, const QString &text,
-                                   const QString &title = QString(),
-                                   QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
-                                   QMessageBox::Icon icon = QMessageBox::NoIcon);
+QMessageBox::StandardButton
+MsgBox(QWidget *parent, const QString &text, const QString &title = QString(),
+       QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+       QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+       QMessageBox::Icon icon = QMessageBox::NoIcon);
 
 // Changing the stays-on-top flag hides a visible window; this shows it again where it was.
 void applyTopmostFlag(QWidget *window, bool onTop);

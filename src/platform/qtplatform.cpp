@@ -41,14 +41,14 @@ void QtPlatform::endProgram()
 QString QtPlatform::setting(const QString &application, const QString &section, const QString &key,
                             const QString &defaultValue)
 {
-    QSettings store(QSettings::IniFormat, QSettings::UserScope, application, application);
+    QSettings store(application, application);
     return store.value(section + u'/' + key, defaultValue).toString();
 }
 
-void QtPlatform::saveSetting(const QString &application, const QString &section,
-                             const QString &key, const QString &value)
+void QtPlatform::saveSetting(const QString &application, const QString &section, const QString &key,
+                             const QString &value)
 {
-    QSettings store(QSettings::IniFormat, QSettings::UserScope, application, application);
+    QSettings store(application, application);
     store.setValue(section + u'/' + key, value);
     store.sync();
 }

@@ -6,8 +6,8 @@
 inline QFont windowFont(bool bold = false)
 {
     QFont font;
-    font.setFamilies({ QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"),
-                       QStringLiteral("Sans Serif") });
+    font.setFamilies(
+        { QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif") });
     font.setPointSizeF(8.25);
     font.setBold(bold);
     return font;

@@ -102,8 +102,8 @@ bool Form8::load()
     if (Branding.skinsEnabled)
         modSkin::SkinWindow(this);
 
-    const QString folder = DocumentFolder.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                    : DocumentFolder;
+    const QString folder
+        = DocumentFolder.isEmpty() ? QCoreApplication::applicationDirPath() : DocumentFolder;
     const QString path = QDir(folder).filePath(QStringLiteral("Help.rtf"));
     if (!FileExists(path)) {
         hide();
@@ -117,8 +117,8 @@ bool Form8::load()
     }
     platform().setTopmost(this, true);
     Qt::CheckState state;
-    if (stateFromSetting(platform().setting(Branding.productName, Section, Key, QStringLiteral("1")),
-                         &state))
+    if (stateFromSetting(
+            platform().setting(Branding.productName, Section, Key, QStringLiteral("1")), &state))
         Check1->setCheckState(state);
     return true;
 }

@@ -8,7 +8,8 @@ LinkLabel::LinkLabel(QWidget *parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setStyleSheet(QStringLiteral("LinkLabel { color: palette(link); text-decoration: underline; }"));
+    setStyleSheet(
+        QStringLiteral("LinkLabel { color: palette(link); text-decoration: underline; }"));
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent *event)

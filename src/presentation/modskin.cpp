@@ -72,9 +72,9 @@ void ColorControls(QWidget *window, const QColor &background, const QColor &text
                    const QColor &panel)
 {
     static const QStringList listTypes = {
-        QStringLiteral("TextBox"),      QStringLiteral("ComboBox"), QStringLiteral("FileListBox"),
-        QStringLiteral("DirListBox"),   QStringLiteral("DriveListBox"),
-        QStringLiteral("ListBox"),      QStringLiteral("ListView"),
+        QStringLiteral("TextBox"),    QStringLiteral("ComboBox"),     QStringLiteral("FileListBox"),
+        QStringLiteral("DirListBox"), QStringLiteral("DriveListBox"), QStringLiteral("ListBox"),
+        QStringLiteral("ListView"),
     };
     const QList<QWidget *> children = window->findChildren<QWidget *>();
     for (QWidget *control : children) {

@@ -57,19 +57,32 @@ struct GroupState
 const QHash<QByteArray, Destination> &destinations()
 {
     static const QHash<QByteArray, Destination> words = {
-        { "fonttbl", Destination::FontTable },  { "colortbl", Destination::ColorTable },
-        { "stylesheet", Destination::Skip },    { "info", Destination::Skip },
-        { "pict", Destination::Skip },          { "header", Destination::Skip },
-        { "headerl", Destination::Skip },       { "headerr", Destination::Skip },
-        { "headerf", Destination::Skip },       { "footer", Destination::Skip },
-        { "footerl", Destination::Skip },       { "footerr", Destination::Skip },
-        { "footerf", Destination::Skip },       { "object", Destination::Skip },
-        { "fldinst", Destination::Skip },       { "listtable", Destination::Skip },
-        { "listoverridetable", Destination::Skip }, { "revtbl", Destination::Skip },
-        { "rsidtbl", Destination::Skip },       { "generator", Destination::Skip },
-        { "filetbl", Destination::Skip },       { "themedata", Destination::Skip },
-        { "colorschememapping", Destination::Skip }, { "latentstyles", Destination::Skip },
-        { "datastore", Destination::Skip },     { "xmlnstbl", Destination::Skip },
+        { "fonttbl", Destination::FontTable },
+        { "colortbl", Destination::ColorTable },
+        { "stylesheet", Destination::Skip },
+        { "info", Destination::Skip },
+        { "pict", Destination::Skip },
+        { "header", Destination::Skip },
+        { "headerl", Destination::Skip },
+        { "headerr", Destination::Skip },
+        { "headerf", Destination::Skip },
+        { "footer", Destination::Skip },
+        { "footerl", Destination::Skip },
+        { "footerr", Destination::Skip },
+        { "footerf", Destination::Skip },
+        { "object", Destination::Skip },
+        { "fldinst", Destination::Skip },
+        { "listtable", Destination::Skip },
+        { "listoverridetable", Destination::Skip },
+        { "revtbl", Destination::Skip },
+        { "rsidtbl", Destination::Skip },
+        { "generator", Destination::Skip },
+        { "filetbl", Destination::Skip },
+        { "themedata", Destination::Skip },
+        { "colorschememapping", Destination::Skip },
+        { "latentstyles", Destination::Skip },
+        { "datastore", Destination::Skip },
+        { "xmlnstbl", Destination::Skip },
     };
     return words;
 }
@@ -80,8 +93,7 @@ public:
     Parser(QByteArrayView input, QTextDocument *document)
         : m_input(input)
         , m_cursor(document)
-    {
-    }
+    { }
 
     void run();
 
@@ -374,10 +386,10 @@ void Parser::character(QChar character)
         return;
     case Destination::ColorTable:
         if (character == u';') {
-            m_colors.append(m_red < 0 && m_green < 0 && m_blue < 0
-                                ? QColor()
-                                : QColor(std::max(m_red, 0), std::max(m_green, 0),
-                                         std::max(m_blue, 0)));
+            m_colors.append(
+                m_red < 0 && m_green < 0 && m_blue < 0
+                    ? QColor()
+                    : QColor(std::max(m_red, 0), std::max(m_green, 0), std::max(m_blue, 0)));
             m_red = m_green = m_blue = -1;
         }
         return;

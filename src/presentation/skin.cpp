@@ -9,8 +9,7 @@ Skin::Skin()
     , m_text(0x12, 0x34, 0x3a)
     , m_panel(0x1f, 0x6f, 0x78)
     , m_panelText(Qt::white)
-{
-}
+{ }
 
 bool Skin::colors(QColor *background, QColor *text, QColor *panel, QColor *panelText) const
 {

@@ -69,8 +69,9 @@ QString firstUseText()
 } // namespace
 
 frmPass::frmPass(QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                      | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::MSWindowsFixedSizeDialogHint)
 {
     Forms::pass = this;
     setObjectName(QStringLiteral("frmPass"));
@@ -191,7 +192,8 @@ void frmPass::createPassword()
 {
     const QString password = txtPass->text();
     if (password.size() < MinimumLength) {
-        tellFromBelow(QStringLiteral("You must enter a password that is at least 4 characters long"));
+        tellFromBelow(
+            QStringLiteral("You must enter a password that is at least 4 characters long"));
         return;
     }
     if (txtPass2->text() != password) {
@@ -223,9 +225,10 @@ void frmPass::verifyPassword()
         LoadVault();
         return;
     }
-    const auto answer = MsgBox(this, QStringLiteral("Sorry, the password you entered was not correct."),
-                               QStringLiteral("Incorrect Password"),
-                               QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry);
+    const auto answer
+        = MsgBox(this, QStringLiteral("Sorry, the password you entered was not correct."),
+                 QStringLiteral("Incorrect Password"), QMessageBox::Retry | QMessageBox::Cancel,
+                 QMessageBox::Retry);
     if (answer != QMessageBox::Retry) {
         endProgram();
         return;

@@ -115,7 +115,8 @@ bool WriteFirstPassword()
 bool SaveVault()
 {
     VaultFile vault(vaultFolder());
-    if (!vault.ensureExists() || !vault.save(MasterPassword, Forms::main->entryModel()->entries())) {
+    if (!vault.ensureExists()
+        || !vault.save(MasterPassword, Forms::main->entryModel()->entries())) {
         setStatus(QStringLiteral("Save failed: ") + vault.errorString());
         tellFileFailure(QStringLiteral("save"), vault,
                         QStringLiteral("Your change was not saved; the file still holds what it "

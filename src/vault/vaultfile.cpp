@@ -22,8 +22,7 @@ bool isBlankLine(QByteArrayView line)
 
 VaultFile::VaultFile(const QString &folder)
     : m_path(QDir(folder).filePath(FileName))
-{
-}
+{ }
 
 bool VaultFile::ensureExists()
 {

@@ -11,7 +11,8 @@ namespace {
 QString describeCharacter(QStringView text, qsizetype index)
 {
     const char32_t codePoint = QStringView(text).mid(index).toUcs4().value(0);
-    const QString number = QStringLiteral("U+%1").arg(uint(codePoint), 4, 16, QLatin1Char('0')).toUpper();
+    const QString number
+        = QStringLiteral("U+%1").arg(uint(codePoint), 4, 16, QLatin1Char('0')).toUpper();
     const QString glyph = QString::fromUcs4(&codePoint, 1);
     if (QChar::isPrint(codePoint))
         return QStringLiteral("\"%1\" (%2)").arg(glyph, number);
@@ -27,7 +28,8 @@ QString lineProblem(const QString &fieldName, const QString &text)
         bad = text.indexOf(QChar(0x8D));
     if (bad < 0)
         return {};
-    return QStringLiteral("The %1 contains the character %2, which cannot be stored in the vault file.")
+    return QStringLiteral(
+               "The %1 contains the character %2, which cannot be stored in the vault file.")
         .arg(fieldName, describeCharacter(text, bad));
 }
 
@@ -40,8 +42,9 @@ QString recordFieldProblem(const QString &fieldName, const QString &text, bool i
                               "the parts of an entry.")
             .arg(fieldName);
     if (!isLastField && text.endsWith(u'|'))
-        return QStringLiteral("The %1 cannot end with \"|\": the vault file could not tell it apart "
-                              "from the \"|||\" that follows it.")
+        return QStringLiteral(
+                   "The %1 cannot end with \"|\": the vault file could not tell it apart "
+                   "from the \"|||\" that follows it.")
             .arg(fieldName);
     return {};
 }

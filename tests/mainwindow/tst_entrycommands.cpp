@@ -160,8 +160,10 @@ void tst_EntryCommands::saveRefusesWhatCannotBeStored_data()
 {
     QTest::addColumn<Entry>("entry");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no user name") << Entry { QString(), u"p"_qs, u"l"_qs } << u"You must enter a username"_qs;
-    QTest::newRow("no password") << Entry { u"u"_qs, QString(), u"l"_qs } << u"You must enter a password"_qs;
+    QTest::newRow("no user name") << Entry { QString(), u"p"_qs, u"l"_qs }
+                                  << u"You must enter a username"_qs;
+    QTest::newRow("no password") << Entry { u"u"_qs, QString(), u"l"_qs }
+                                 << u"You must enter a password"_qs;
     QTest::newRow("separator in the website")
         << Entry { u"u"_qs, u"p"_qs, u"a|||b"_qs }
         << u"The website cannot contain \"|||\": the vault file uses it to separate the parts of "
@@ -230,9 +232,10 @@ void tst_EntryCommands::deleteAfterConfirmation()
     desktop.answers.enqueue(QMessageBox::Cancel);
     QTest::mouseClick(m_form->cmdDelete, Qt::LeftButton);
     QCOMPARE(desktop.boxes.size(), 1);
-    QCOMPARE(desktop.boxes[0].text,
-             u"Are you sure you want to delete the following information?\r\n\r\nUsername: carol\r\n"
-             "Password: c-pass\r\nUsed At: "_qs);
+    QCOMPARE(
+        desktop.boxes[0].text,
+        u"Are you sure you want to delete the following information?\r\n\r\nUsername: carol\r\n"
+        "Password: c-pass\r\nUsed At: "_qs);
     QCOMPARE(desktop.boxes[0].title, u"Confirm Delete"_qs);
     QCOMPARE(desktop.boxes[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
     QCOMPARE(desktop.boxes[0].defaultButton, QMessageBox::Ok);
@@ -318,7 +321,8 @@ void tst_EntryCommands::goToTarget_data()
     QTest::newRow(".net") << u"a.net"_qs << u"http://a.net"_qs;
     QTest::newRow("www") << u"WWW.site"_qs << u"http://WWW.site"_qs;
     QTest::newRow("biz without a full stop") << u"showbiz"_qs << u"http://showbiz"_qs;
-    QTest::newRow("org in a folder name") << u"/home/me/Organizer"_qs << u"http:///home/me/Organizer"_qs;
+    QTest::newRow("org in a folder name")
+        << u"/home/me/Organizer"_qs << u"http:///home/me/Organizer"_qs;
     QTest::newRow("https in capitals") << u"HTTPS://example.com"_qs << u"HTTPS://example.com"_qs;
     QTest::newRow("http anywhere") << u"see http://x.org"_qs << u"see http://x.org"_qs;
     QTest::newRow("none of the marks") << u"/srv/backup"_qs << u"/srv/backup"_qs;
@@ -335,8 +339,8 @@ void tst_EntryCommands::goToTarget()
 
 void tst_EntryCommands::goToHandsTargetToOpener()
 {
-    const QStringList hostile = { u"x; touch /tmp/owned"_qs, u"$(id)"_qs, u"`id`"_qs, u"-h"_qs,
-                                  u"www.a.com & calc"_qs };
+    const QStringList hostile
+        = { u"x; touch /tmp/owned"_qs, u"$(id)"_qs, u"`id`"_qs, u"-h"_qs, u"www.a.com & calc"_qs };
     QList<Entry> entries;
     for (const QString &location : hostile)
         entries.append({ u"u"_qs, u"p"_qs, location });

@@ -96,21 +96,25 @@ void tst_EntryListModel::sortedModePlacesNewAndChangedRows()
     QCOMPARE(model.addEntry({ u"z"_qs, {}, {} }), 5);
     // An equal cell goes after the rows that are already there.
     QCOMPARE(model.addEntry({ u"d"_qs, u"second d"_qs, {} }), 4);
-    QCOMPARE(column(model, 0), QStringList({ u"a"_qs, u"b"_qs, u"C"_qs, u"d"_qs, u"d"_qs, u"f"_qs, u"z"_qs }));
+    QCOMPARE(column(model, 0),
+             QStringList({ u"a"_qs, u"b"_qs, u"C"_qs, u"d"_qs, u"d"_qs, u"f"_qs, u"z"_qs }));
 
     const auto id = model.idAt(1);
     QCOMPARE(model.setEntry(1, { u"e"_qs, {}, {} }), 4);
     QCOMPARE(model.rowOf(id), 4);
-    QCOMPARE(column(model, 0), QStringList({ u"a"_qs, u"C"_qs, u"d"_qs, u"d"_qs, u"e"_qs, u"f"_qs, u"z"_qs }));
+    QCOMPARE(column(model, 0),
+             QStringList({ u"a"_qs, u"C"_qs, u"d"_qs, u"d"_qs, u"e"_qs, u"f"_qs, u"z"_qs }));
     QCOMPARE(model.setEntry(4, { u"0"_qs, {}, {} }), 0);
     QCOMPARE(model.setEntry(0, { u"zz"_qs, {}, {} }), 6);
-    QCOMPARE(column(model, 0), QStringList({ u"a"_qs, u"C"_qs, u"d"_qs, u"d"_qs, u"f"_qs, u"z"_qs, u"zz"_qs }));
+    QCOMPARE(column(model, 0),
+             QStringList({ u"a"_qs, u"C"_qs, u"d"_qs, u"d"_qs, u"f"_qs, u"z"_qs, u"zz"_qs }));
 
     model.setSortState(true, 0, Qt::DescendingOrder);
     QCOMPARE(model.addEntry({ u"e"_qs, {}, {} }), 3);
     model.appendEntries({ { u"b"_qs, {}, {} }, { u"y"_qs, {}, {} } });
-    QCOMPARE(column(model, 0), QStringList({ u"zz"_qs, u"z"_qs, u"y"_qs, u"f"_qs, u"e"_qs, u"d"_qs,
-                                             u"d"_qs, u"C"_qs, u"b"_qs, u"a"_qs }));
+    QCOMPARE(column(model, 0),
+             QStringList({ u"zz"_qs, u"z"_qs, u"y"_qs, u"f"_qs, u"e"_qs, u"d"_qs, u"d"_qs, u"C"_qs,
+                           u"b"_qs, u"a"_qs }));
 }
 
 QTEST_GUILESS_MAIN(tst_EntryListModel)

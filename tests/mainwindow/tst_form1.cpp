@@ -11,9 +11,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 
@@ -86,11 +86,12 @@ void tst_Form1::buttonsAndTabOrder()
         QCOMPARE(control->geometry(), geometry);
     QCOMPARE(form->lstPass->pos(), QPoint(4, 132));
 
-    const QStringList captions = { u"Add"_qs, u"Delete"_qs, u"Edit"_qs, u"Go To"_qs,
-                                   u"Copy Username"_qs, u"Copy Password"_qs, u"Copy Used At"_qs };
-    const QList<PictureButton *> buttons = { form->cmdAdd,     form->cmdDelete,  form->cmdEdit,
-                                             form->cmdGoto,    form->cmdCopy[0], form->cmdCopy[1],
-                                             form->cmdCopy[2] };
+    const QStringList captions
+        = { u"Add"_qs,           u"Delete"_qs,        u"Edit"_qs,        u"Go To"_qs,
+            u"Copy Username"_qs, u"Copy Password"_qs, u"Copy Used At"_qs };
+    const QList<PictureButton *> buttons
+        = { form->cmdAdd,     form->cmdDelete,  form->cmdEdit,   form->cmdGoto,
+            form->cmdCopy[0], form->cmdCopy[1], form->cmdCopy[2] };
     for (qsizetype i = 0; i < buttons.size(); ++i) {
         QCOMPARE(buttons[i]->text(), captions[i]);
         QCOMPARE(buttons[i]->accessibleName(), captions[i]);
@@ -98,9 +99,9 @@ void tst_Form1::buttonsAndTabOrder()
         QVERIFY(!buttons[i]->icon().isNull());
     }
 
-    const QList<QWidget *> order = { form->cmdAdd,     form->cmdEdit, form->cmdDelete,
-                                     form->cmdWebsite, form->lstPass, form->cmdCopy[0],
-                                     form->cmdGoto,    form->cmdCopy[1], form->cmdCopy[2] };
+    const QList<QWidget *> order
+        = { form->cmdAdd,     form->cmdEdit, form->cmdDelete,  form->cmdWebsite, form->lstPass,
+            form->cmdCopy[0], form->cmdGoto, form->cmdCopy[1], form->cmdCopy[2] };
     QApplication::setActiveWindow(form);
     order.first()->setFocus();
     for (qsizetype i = 1; i < order.size(); ++i) {

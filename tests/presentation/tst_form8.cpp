@@ -12,7 +12,8 @@
 
 namespace {
 
-const QString ShowHelp = ScriptedPlatform::settingKey(u"Corvelle"_qs, u"Settings"_qs, u"showHelp"_qs);
+const QString ShowHelp
+    = ScriptedPlatform::settingKey(u"Corvelle"_qs, u"Settings"_qs, u"showHelp"_qs);
 
 } // namespace
 

@@ -108,7 +108,8 @@ void tst_frmAbout::twoClicksWithinASecondOpenOnce()
 
     QTRY_VERIFY_WITH_TIMEOUT(!Forms::website, 3000);
     QTest::mouseClick(m_form->cmdWebsite, Qt::LeftButton);
-    QCOMPARE(opened, QStringList({ u"http://corvelle.example.org"_qs, u"http://corvelle.example.org"_qs }));
+    QCOMPARE(opened,
+             QStringList({ u"http://corvelle.example.org"_qs, u"http://corvelle.example.org"_qs }));
     QVERIFY(linkTarget.isEmpty());
 }
 

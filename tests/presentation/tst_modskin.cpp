@@ -116,8 +116,8 @@ void tst_modSkin::skinWindowSteps()
     other.resize(100, 50);
     modSkin::SkinWindow(&other);
     QCOMPARE(otherBox->palette().color(QPalette::Base), original);
-    QCOMPARE(other.mask().boundingRect(), QRect(0, 0, other.frameGeometry().width() * 15,
-                                                other.frameGeometry().height() * 15));
+    QCOMPARE(other.mask().boundingRect(),
+             QRect(0, 0, other.frameGeometry().width() * 15, other.frameGeometry().height() * 15));
     modSkin::CurrentSkin = nullptr;
 }
 
@@ -138,8 +138,9 @@ void tst_modSkin::bannerOnMainWindow()
 
     QVERIFY(modSkin::BannerBox);
     QCOMPARE(modSkin::BannerBox->objectName(), u"picBox"_qs);
-    QCOMPARE(modSkin::BannerBox->geometry(),
-             QRect(bannerBefore.topLeft(), QSize(bannerBefore.width() - 19, bannerBefore.height())));
+    QCOMPARE(
+        modSkin::BannerBox->geometry(),
+        QRect(bannerBefore.topLeft(), QSize(bannerBefore.width() - 19, bannerBefore.height())));
     QCOMPARE(form->wbBanner->parentWidget(), modSkin::BannerBox);
     QCOMPARE(form->wbBanner->pos(), QPoint(0, 0));
     QVERIFY(!form->wbBanner->isHidden());

@@ -83,10 +83,11 @@ void tst_RtfReader::characterFormats()
 void tst_RtfReader::fontsColoursAndSizes()
 {
     QTextDocument document;
-    RtfReader::read("{\\rtf1\\deff0{\\fonttbl{\\f0\\fswiss Verdana;}{\\f1\\froman{\\*\\panose 0}Times;}}"
-                    "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
-                    "default {\\f1\\fs40 big} {\\cf1 red} {\\highlight2 marked} {\\cf9 unknown}}",
-                    &document);
+    RtfReader::read(
+        "{\\rtf1\\deff0{\\fonttbl{\\f0\\fswiss Verdana;}{\\f1\\froman{\\*\\panose 0}Times;}}"
+        "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+        "default {\\f1\\fs40 big} {\\cf1 red} {\\highlight2 marked} {\\cf9 unknown}}",
+        &document);
     QCOMPARE(formatOf(document, u"default"_qs).fontFamilies().toStringList(),
              QStringList { u"Verdana"_qs });
     QCOMPARE(formatOf(document, u"default"_qs).fontPointSize(), 12.0);
@@ -123,10 +124,12 @@ void tst_RtfReader::characters_data()
 {
     QTest::addColumn<QByteArray>("rtf");
     QTest::addColumn<QString>("text");
-    QTest::newRow("code page") << QByteArray("\\'e9\\'80\\'8a\\'8d") << u"\u00e9\u20ac\u0160\u008d"_qs;
+    QTest::newRow("code page") << QByteArray("\\'e9\\'80\\'8a\\'8d")
+                               << u"\u00e9\u20ac\u0160\u008d"_qs;
     QTest::newRow("unicode skips one fallback") << QByteArray("\\u8364?x") << u"\u20acx"_qs;
     QTest::newRow("negative unicode") << QByteArray("\\u-3913?") << u"\uf0b7"_qs;
-    QTest::newRow("uc2 skips a hex escape too") << QByteArray("\\uc2\\u8364\\'80?y") << u"\u20acy"_qs;
+    QTest::newRow("uc2 skips a hex escape too")
+        << QByteArray("\\uc2\\u8364\\'80?y") << u"\u20acy"_qs;
     QTest::newRow("uc0") << QByteArray("\\uc0\\u8364 ?") << u"\u20ac?"_qs;
     QTest::newRow("specials") << QByteArray("a\\~b\\-c\\_d") << u"a\u00a0b\u00adc\u2011d"_qs;
     QTest::newRow("escaped braces") << QByteArray("\\{x\\}\\\\") << u"{x}\\"_qs;
@@ -164,15 +167,15 @@ void tst_RtfReader::malformedInput_data()
     QTest::newRow("truncated hex") << QByteArray("{\\rtf1 x\\'4") << u"x"_qs;
     QTest::newRow("truncated word") << QByteArray("{\\rtf1 x\\") << u"x"_qs;
     QTest::newRow("bad hex") << QByteArray("{\\rtf1 \\'zzok}") << u"ok"_qs;
-    QTest::newRow("huge numbers")
-        << QByteArray("{\\rtf1\\fs999999999999999999999\\li-99999999999\\u99999999999 n"
-                      "\\uc99999999 m}")
-        << u"m"_qs; // the n is the fallback of the out-of-range \u
+    QTest::newRow("huge numbers") << QByteArray(
+        "{\\rtf1\\fs999999999999999999999\\li-99999999999\\u99999999999 n"
+        "\\uc99999999 m}") << u"m"_qs; // the n is the fallback of the out-of-range \u
     QTest::newRow("huge binary length") << QByteArray("{\\rtf1 a\\bin999999999999 bcd}") << u"a"_qs;
     QTest::newRow("long control word")
         << (QByteArray("{\\rtf1 \\") + QByteArray(100000, 'x') + " y}") << u"y"_qs;
-    QTest::newRow("deep nesting")
-        << (QByteArray(200000, '{') + "deep" + QByteArray(200000, '}') + "after") << u"deepafter"_qs;
+    QTest::newRow("deep nesting") << (QByteArray(200000, '{') + "deep" + QByteArray(200000, '}')
+                                      + "after")
+                                  << u"deepafter"_qs;
     QTest::newRow("deep nesting never closed") << (QByteArray(200000, '{') + "\\b x") << u"x"_qs;
 }
 

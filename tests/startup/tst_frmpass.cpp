@@ -67,9 +67,9 @@ void tst_frmPass::firstRunCreatesVaultAndAsksForNewPassword()
              "and can not be reset.\r\n\r\nPlease enter a password that you will not forget."_qs);
     QVERIFY(gate->txtPass2->isVisible());
     QVERIFY(gate->SkinLabel3->isVisible());
-    QCOMPARE(gate->txtPass->y(), 113);   // 1700 twips
-    QCOMPARE(gate->txtPass2->y(), 138);  // 2075 twips
-    QCOMPARE(gate->cmdOK->y(), 163);     // 2450 twips
+    QCOMPARE(gate->txtPass->y(), 113); // 1700 twips
+    QCOMPARE(gate->txtPass2->y(), 138); // 2075 twips
+    QCOMPARE(gate->cmdOK->y(), 163); // 2450 twips
     QCOMPARE(gate->SkinLabel2->y(), gate->txtPass->y());
     QVERIFY(gate->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(gate->txtPass->echoMode(), QLineEdit::Password);
@@ -94,12 +94,14 @@ void tst_frmPass::createModeRefusals_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("cleared");
     QTest::newRow("three characters")
-        << u"abc"_qs << u"abc"_qs << u"You must enter a password that is at least 4 characters long"_qs
-        << false;
+        << u"abc"_qs << u"abc"_qs
+        << u"You must enter a password that is at least 4 characters long"_qs << false;
     QTest::newRow("confirmation differs in case")
-        << u"abcd"_qs << u"ABCD"_qs << u"Your passwords did not match.  Please try again."_qs << true;
+        << u"abcd"_qs << u"ABCD"_qs << u"Your passwords did not match.  Please try again."_qs
+        << true;
     QTest::newRow("confirmation still empty")
-        << u"abcd"_qs << QString() << u"Your passwords did not match.  Please try again."_qs << true;
+        << u"abcd"_qs << QString() << u"Your passwords did not match.  Please try again."_qs
+        << true;
     QTest::newRow("character outside the code page")
         << u"abc\u2713"_qs << u"abc\u2713"_qs
         << u"The master password contains the character \"\u2713\" (U+2713), which cannot be "
@@ -179,8 +181,8 @@ void tst_frmPass::verifyModeLayoutAndAdmission()
     QCOMPARE(gate->SkinLabel1->text(), u"Please enter your password"_qs);
     QVERIFY(gate->txtPass2->isHidden());
     QVERIFY(gate->SkinLabel3->isHidden());
-    QCOMPARE(gate->txtPass->y(), 24);  // 360 twips
-    QCOMPARE(gate->cmdOK->y(), 52);    // 780 twips
+    QCOMPARE(gate->txtPass->y(), 24); // 360 twips
+    QCOMPARE(gate->cmdOK->y(), 52); // 780 twips
     QCOMPARE(gate->cmdCancel->y(), 52);
 
     type(gate->txtPass, u"Master"_qs);

@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 namespace {
 
 QByteArray ciphered(const QString &text)
@@ -81,7 +80,8 @@ void tst_VaultFile::layouts()
 void tst_VaultFile::workedExample()
 {
     VaultFile vault(m_folder->path());
-    QVERIFY(vault.save(u"pw"_qs, { { u"abc"_qs, u"P"_qs, u"abc"_qs }, { u"x"_qs, u"y"_qs, QString() } }));
+    QVERIFY(vault.save(u"pw"_qs,
+                       { { u"abc"_qs, u"P"_qs, u"abc"_qs }, { u"x"_qs, u"y"_qs, QString() } }));
     QCOMPARE(readAll(vault.path()),
              QByteArray::fromHex("f0f7"
                                  "0d0a"
@@ -99,8 +99,8 @@ void tst_VaultFile::splitLines_data()
     QTest::newRow("empty") << QByteArray() << QList<QByteArray>();
     QTest::newRow("CR LF only") << QByteArray("\r\n") << QList<QByteArray> { "" };
     QTest::newRow("no final line end") << QByteArray("a\r\nb") << QList<QByteArray> { "a", "b" };
-    QTest::newRow("final CR LF adds no line") << QByteArray("a\r\nb\r\n")
-                                              << QList<QByteArray> { "a", "b" };
+    QTest::newRow("final CR LF adds no line")
+        << QByteArray("a\r\nb\r\n") << QList<QByteArray> { "a", "b" };
     QTest::newRow("lone CR ends a line") << QByteArray("a\rb") << QList<QByteArray> { "a", "b" };
     QTest::newRow("lone LF is data") << QByteArray("a\nb\r\n") << QList<QByteArray> { "a\nb" };
     QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << QList<QByteArray> { "a", "", "b" };
@@ -124,13 +124,16 @@ void tst_VaultFile::parseRecord_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("location");
     QTest::addColumn<QString>("writtenBack");
-    QTest::newRow("three fields") << u"u|||p|||l"_qs << u"u"_qs << u"p"_qs << u"l"_qs << u"u|||p|||l"_qs;
-    QTest::newRow("empty location") << u"u|||p|||"_qs << u"u"_qs << u"p"_qs << QString() << u"u|||p|||"_qs;
-    QTest::newRow("bars inside fields") << u"|u||x|||p|q|||l|"_qs << u"|u||x"_qs << u"p|q"_qs
-                                        << u"l|"_qs << u"|u||x|||p|q|||l|"_qs;
-    QTest::newRow("location starts with a bar") << u"u|||p||||l"_qs << u"u"_qs << u"p"_qs << u"|l"_qs
-                                                << u"u|||p||||l"_qs;
-    QTest::newRow("one separator") << u"u|||p"_qs << u"u"_qs << u"p"_qs << QString() << u"u|||p|||"_qs;
+    QTest::newRow("three fields") << u"u|||p|||l"_qs << u"u"_qs << u"p"_qs << u"l"_qs
+                                  << u"u|||p|||l"_qs;
+    QTest::newRow("empty location")
+        << u"u|||p|||"_qs << u"u"_qs << u"p"_qs << QString() << u"u|||p|||"_qs;
+    QTest::newRow("bars inside fields")
+        << u"|u||x|||p|q|||l|"_qs << u"|u||x"_qs << u"p|q"_qs << u"l|"_qs << u"|u||x|||p|q|||l|"_qs;
+    QTest::newRow("location starts with a bar")
+        << u"u|||p||||l"_qs << u"u"_qs << u"p"_qs << u"|l"_qs << u"u|||p||||l"_qs;
+    QTest::newRow("one separator")
+        << u"u|||p"_qs << u"u"_qs << u"p"_qs << QString() << u"u|||p|||"_qs;
     QTest::newRow("no separator") << u"only"_qs << u"only"_qs << QString() << QString()
                                   << u"only||||||"_qs;
     QTest::newRow("more separators stay in the location")
@@ -162,7 +165,8 @@ void tst_VaultFile::readSkipsBlankLines()
     QCOMPARE(contents.firstLine, u"master"_qs);
     QCOMPARE(contents.entries.size(), 0);
 
-    writeAll(vault.path(), ciphered(u"master"_qs) + "\r\n\r\n " + "\r\n" + ciphered(u"a|||b|||c"_qs)
+    writeAll(vault.path(),
+             ciphered(u"master"_qs) + "\r\n\r\n " + "\r\n" + ciphered(u"a|||b|||c"_qs)
                  + "\r\n\r\n");
     QVERIFY(vault.read(&contents));
     QCOMPARE(contents.entries, QList<Entry>({ { u"a"_qs, u"b"_qs, u"c"_qs } }));
@@ -217,7 +221,8 @@ void tst_VaultFile::ownerOnly()
 void tst_VaultFile::failedWriteKeepsPreviousFile()
 {
     VaultFile vault(m_folder->path());
-    const QByteArray previous = ciphered(u"master"_qs) + "\r\n" + ciphered(u"a|||b|||c"_qs) + "\r\n\r\n";
+    const QByteArray previous
+        = ciphered(u"master"_qs) + "\r\n" + ciphered(u"a|||b|||c"_qs) + "\r\n\r\n";
     writeAll(vault.path(), previous);
 
     QList<Entry> many;

@@ -80,7 +80,8 @@ void tst_VaultOperations::failedFirstPasswordKeepsTheGate()
     auto &desktop = m_fixture->desktop;
     QCOMPARE(desktop.boxes.size(), 1);
     QVERIFY(desktop.boxes[0].text.startsWith(u"Could not write the vault file"_qs));
-    QVERIFY(desktop.boxes[0].text.endsWith(u"The master password was not stored. Please try again."_qs));
+    QVERIFY(desktop.boxes[0].text.endsWith(
+        u"The master password was not stored. Please try again."_qs));
     QVERIFY(!desktop.programEnded());
     QVERIFY(Forms::pass && Forms::pass->isVisible());
     QVERIFY(Forms::pass->Timer1->isActive());
@@ -105,7 +106,8 @@ void tst_VaultOperations::saveWritesDisplayedOrder()
 
     QVERIFY(modGlobals::SaveVault());
     QCOMPARE(m_fixture->vaultBytes(),
-             VaultFixture::vaultOf(u"pw"_qs, { { u"A"_qs, u"1"_qs, u"x"_qs }, { u"b"_qs, u"2"_qs, QString() } }));
+             VaultFixture::vaultOf(
+                 u"pw"_qs, { { u"A"_qs, u"1"_qs, u"x"_qs }, { u"b"_qs, u"2"_qs, QString() } }));
     QVERIFY(form->statusText().startsWith(u"Saved "_qs));
 
     // A vault deleted while the program runs is written anew, whole.
