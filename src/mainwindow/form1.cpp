@@ -2,6 +2,7 @@
 
 #include "bannerview.h"
 #include "branding.h"
+#include "controls.h"
 #include "entrycommands.h"
 #include "entrylistmodel.h"
 #include "entrylistview.h"
@@ -43,10 +44,8 @@ constexpr QLatin1StringView HelpSuppressedCompany { "downloads.example.net" };
 PictureButton *makeButton(QWidget *parent, const char *name, const QString &caption,
                           const QString &picture, QRect twips)
 {
-    auto *button = new PictureButton(caption, picture, parent);
-    button->setObjectName(QLatin1StringView(name));
-    button->setGeometry(Twips::rect(twips.x(), twips.y(), twips.width(), twips.height()));
-    return button;
+    return Controls::placed(new PictureButton(caption, picture, parent), name,
+                            Twips::rect(twips.x(), twips.y(), twips.width(), twips.height()));
 }
 
 QAction *addItem(QMenu *menu, const QString &name, int index, const QString &caption)

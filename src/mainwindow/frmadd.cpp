@@ -1,6 +1,7 @@
 #include "frmadd.h"
 
 #include "branding.h"
+#include "controls.h"
 #include "entrycommands.h"
 #include "entrylistmodel.h"
 #include "form1.h"
@@ -20,20 +21,9 @@ namespace {
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect geometry)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1StringView(name));
+    QLabel *label = Controls::label(parent, name, text, geometry);
     label->setFont(windowFont(true));
-    label->setGeometry(geometry);
     return label;
-}
-
-QLineEdit *makeBox(QWidget *parent, const char *name, const QString &accessibleName, QRect geometry)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QLatin1StringView(name));
-    box->setAccessibleName(accessibleName);
-    box->setGeometry(geometry);
-    return box;
 }
 
 } // namespace
@@ -51,26 +41,26 @@ frmAdd::frmAdd(QWidget *parent)
 
     SkinLabel1 = makeLabel(this, "SkinLabel1", QStringLiteral("Username:"),
                            Twips::rect(120, 120, 1155, 255));
-    txtUsername = makeBox(this, "txtUsername", QStringLiteral("Username"),
-                          Twips::rect(1320, 60, 3255, 315));
+    txtUsername = Controls::textBox(this, "txtUsername", QStringLiteral("Username"),
+                                    Twips::rect(1320, 60, 3255, 315));
     SkinLabel2 = makeLabel(this, "SkinLabel2", QStringLiteral("Password:"),
                            Twips::rect(120, 540, 1155, 255));
-    txtPassword = makeBox(this, "txtPassword", QStringLiteral("Password"),
-                          Twips::rect(1320, 480, 3255, 315));
+    txtPassword = Controls::textBox(this, "txtPassword", QStringLiteral("Password"),
+                                    Twips::rect(1320, 480, 3255, 315));
     SkinLabel3 = makeLabel(this, "SkinLabel3", QStringLiteral("Website:"),
                            Twips::rect(120, 960, 1155, 255));
-    txtWebsite
-        = makeBox(this, "txtWebsite", QStringLiteral("Website"), Twips::rect(1320, 900, 3255, 315));
+    txtWebsite = Controls::textBox(this, "txtWebsite", QStringLiteral("Website"),
+                                   Twips::rect(1320, 900, 3255, 315));
     SkinLabel1->setBuddy(txtUsername);
     SkinLabel2->setBuddy(txtPassword);
     SkinLabel3->setBuddy(txtWebsite);
 
-    cmdAdd = new PictureButton(QStringLiteral("Save"), QStringLiteral("save"), this);
-    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    cmdAdd->setGeometry(Twips::rect(120, 1500, 1155, 1035));
-    cmdDelete = new PictureButton(QStringLiteral("Cancel"), QStringLiteral("cancel"), this);
-    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
-    cmdDelete->setGeometry(Twips::rect(3420, 1500, 1155, 1035));
+    cmdAdd
+        = Controls::placed(new PictureButton(QStringLiteral("Save"), QStringLiteral("save"), this),
+                           "cmdAdd", Twips::rect(120, 1500, 1155, 1035));
+    cmdDelete = Controls::placed(
+        new PictureButton(QStringLiteral("Cancel"), QStringLiteral("cancel"), this), "cmdDelete",
+        Twips::rect(3420, 1500, 1155, 1035));
 
     QWidget::setTabOrder(cmdDelete, cmdAdd);
     QWidget::setTabOrder(cmdAdd, txtUsername);

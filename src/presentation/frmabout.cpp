@@ -1,6 +1,7 @@
 #include "frmabout.h"
 
 #include "branding.h"
+#include "controls.h"
 #include "forms.h"
 #include "frmwebsite.h"
 #include "linklabel.h"
@@ -10,18 +11,6 @@
 #include "windowfont.h"
 
 #include <QLabel>
-
-namespace {
-
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect geometry)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1StringView(name));
-    label->setGeometry(geometry);
-    return label;
-}
-
-} // namespace
 
 frmAbout::frmAbout(QWidget *parent)
     : QWidget(parent,
@@ -40,32 +29,32 @@ frmAbout::frmAbout(QWidget *parent)
     Picture1->setPicture(
         QIcon(QStringLiteral(":/pictures/aboutheader.svg")).pixmap(Picture1->size()));
 
-    Label1 = makeLabel(this, "Label1", QStringLiteral("Your Program Name"),
-                       Twips::rect(240, 1380, 6120, 360));
+    Label1 = Controls::label(this, "Label1", QStringLiteral("Your Program Name"),
+                             Twips::rect(240, 1380, 6120, 360));
     QFont title = windowFont(true);
     title.setPointSizeF(12);
     Label1->setFont(title);
-    Label2
-        = makeLabel(this, "Label2", QStringLiteral("Version:"), Twips::rect(240, 1920, 1500, 255));
-    lblVersion = makeLabel(this, "lblVersion", QStringLiteral("Version:"),
-                           Twips::rect(1800, 1920, 4560, 255));
-    Label3
-        = makeLabel(this, "Label3", QStringLiteral("Owned By:"), Twips::rect(240, 2280, 1500, 255));
-    lblCompany = makeLabel(this, "lblCompany", QStringLiteral("Owned By:"),
-                           Twips::rect(1800, 2280, 4560, 255));
-    Label4
-        = makeLabel(this, "Label4", QStringLiteral("Website:"), Twips::rect(240, 2640, 1500, 255));
+    Label2 = Controls::label(this, "Label2", QStringLiteral("Version:"),
+                             Twips::rect(240, 1920, 1500, 255));
+    lblVersion = Controls::label(this, "lblVersion", QStringLiteral("Version:"),
+                                 Twips::rect(1800, 1920, 4560, 255));
+    Label3 = Controls::label(this, "Label3", QStringLiteral("Owned By:"),
+                             Twips::rect(240, 2280, 1500, 255));
+    lblCompany = Controls::label(this, "lblCompany", QStringLiteral("Owned By:"),
+                                 Twips::rect(1800, 2280, 4560, 255));
+    Label4 = Controls::label(this, "Label4", QStringLiteral("Website:"),
+                             Twips::rect(240, 2640, 1500, 255));
     lblWebsite = new LinkLabel(this);
     lblWebsite->setObjectName(QStringLiteral("lblWebsite"));
     lblWebsite->setText(QStringLiteral("Website:"));
     lblWebsite->setGeometry(Twips::rect(1800, 2640, 4560, 255));
-    Label5
-        = makeLabel(this, "Label5",
-                    QStringLiteral("Corvelle keeps your entries in the file data.enc next to the "
-                                   "program. The file is scrambled so that it does not read as "
-                                   "plain text; it is not encrypted, so keep it where only you "
-                                   "can reach it."),
-                    Twips::rect(240, 3060, 6120, 960));
+    Label5 = Controls::label(
+        this, "Label5",
+        QStringLiteral("Corvelle keeps your entries in the file data.enc next to the "
+                       "program. The file is scrambled so that it does not read as "
+                       "plain text; it is not encrypted, so keep it where only you "
+                       "can reach it."),
+        Twips::rect(240, 3060, 6120, 960));
     Label5->setWordWrap(true);
     Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

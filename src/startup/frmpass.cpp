@@ -1,6 +1,7 @@
 #include "frmpass.h"
 
 #include "branding.h"
+#include "controls.h"
 #include "form1.h"
 #include "forms.h"
 #include "modglobals.h"
@@ -28,9 +29,7 @@ constexpr int MinimumLength = 4;
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect geometry)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1StringView(name));
-    label->setGeometry(geometry);
+    QLabel *label = Controls::label(parent, name, text, geometry);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
@@ -39,22 +38,17 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect 
 QLineEdit *makePasswordBox(QWidget *parent, const char *name, const QString &accessibleName,
                            QRect geometry)
 {
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QLatin1StringView(name));
-    box->setAccessibleName(accessibleName);
+    QLineEdit *box = Controls::textBox(parent, name, accessibleName, geometry);
     box->setEchoMode(QLineEdit::Password);
     box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-    box->setGeometry(geometry);
     return box;
 }
 
 QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, QRect geometry)
 {
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1StringView(name));
+    QPushButton *button = Controls::placed(new QPushButton(caption, parent), name, geometry);
     button->setAutoDefault(false);
     button->setDefault(false);
-    button->setGeometry(geometry);
     return button;
 }
 

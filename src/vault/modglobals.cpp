@@ -91,9 +91,9 @@ void LoadVault()
 bool WriteFirstPassword()
 {
     VaultFile vault(vaultFolder());
-    const bool written = vault.ensureExists()
-        && (PendingEntries.isEmpty() ? vault.writeFirstPassword(MasterPassword)
-                                     : vault.save(MasterPassword, PendingEntries));
+    // Each write creates the file when it is missing: no separate creation step is needed.
+    const bool written = PendingEntries.isEmpty() ? vault.writeFirstPassword(MasterPassword)
+                                                  : vault.save(MasterPassword, PendingEntries);
     if (!written) {
         tellFileFailure(QStringLiteral("write"), vault,
                         QStringLiteral("The master password was not stored. Please try again."));
