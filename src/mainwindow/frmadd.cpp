@@ -7,6 +7,7 @@
 #include "form1.h"
 #include "forms.h"
 #include "modglobals.h"
+#include "modskin.h"
 #include "picturebutton.h"
 #include "platform.h"
 #include "twips.h"
@@ -93,12 +94,14 @@ void frmAdd::load()
 {
     if (EntryDialogState.isAdd()) {
         setWindowTitle(QStringLiteral("Add an entry"));
-        return;
+    } else {
+        setWindowTitle(QStringLiteral("Edit an entry"));
+        txtUsername->setText(EntryDialogState.username);
+        txtPassword->setText(EntryDialogState.password);
+        txtWebsite->setText(EntryDialogState.location);
     }
-    setWindowTitle(QStringLiteral("Edit an entry"));
-    txtUsername->setText(EntryDialogState.username);
-    txtPassword->setText(EntryDialogState.password);
-    txtWebsite->setText(EntryDialogState.location);
+    if (Branding.skinsEnabled)
+        modSkin::SkinWindow(this);
 }
 
 bool frmAdd::refuse(const QString &message)

@@ -5,6 +5,7 @@
 #include "form1.h"
 #include "forms.h"
 #include "modglobals.h"
+#include "modskin.h"
 #include "platform.h"
 #include "twips.h"
 #include "vaulttext.h"
@@ -133,6 +134,8 @@ void frmPass::load()
     platform().setTopmost(this, true);
     QCoreApplication::processEvents();
     txtPass->clear();
+    if (Branding.skinsEnabled)
+        modSkin::SkinWindow(this);
 }
 
 void frmPass::layOutCreateMode()

@@ -8,6 +8,9 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(applicationTitle());
     QApplication::setWindowIcon(platform().iconGroup(QStringLiteral("AAA")));
+    // The program ends only through its own steps: for a moment during start-up no window is
+    // visible, which must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     auto *splash = new frmSplash;
     splash->load();

@@ -105,8 +105,10 @@ void tst_frmSplash::skinnedSplash()
     QVERIFY(modSkin::Companion().isRunning());
     QCOMPARE(modSkin::Companion().skin(), splash->skn.get());
 
-    // The skin companion stops when the main window closes.
+    // Every window that loads after the splash takes the skin, the gate among them.
     QTRY_VERIFY_WITH_TIMEOUT(Forms::main, 5000);
+    QCOMPARE(Forms::pass->property("skin").toString(), u"Standard Skin"_qs);
+    // The skin companion stops when the main window closes.
     Forms::main->close();
     QVERIFY(!modSkin::Companion().isRunning());
     QVERIFY(m_fixture->desktop.programEnded());
