@@ -28,7 +28,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStatusBar>
 
 namespace {
@@ -210,8 +209,7 @@ void Form1::load()
     columns->resizeSection(EntryListModel::LocationColumn, Twips::toPixels(CopyButtonWidth[2]));
 
     m_statusPanel->setMaximumWidth(frameGeometry().width());
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    Controls::centreOnScreen(this);
     cmdAdd->setFocus();
 
     modGlobals::OpenVault();

@@ -16,7 +16,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 
 namespace {
 
@@ -77,8 +76,7 @@ void frmAdd::open()
 {
     auto *dialog = new frmAdd;
     dialog->load();
-    if (const QScreen *screen = dialog->screen())
-        dialog->move(screen->availableGeometry().center() - dialog->rect().center());
+    Controls::centreOnScreen(dialog);
     dialog->show();
     dialog->cmdDelete->setFocus();
 }

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRect>
+#include <QScreen>
 
 // Controls carry the names they always had, so that tests and the colour pass find them.
 namespace Controls {
@@ -27,6 +28,12 @@ inline QLineEdit *textBox(QWidget *parent, const char *name, const QString &acce
     QLineEdit *box = placed(new QLineEdit(parent), name, geometry);
     box->setAccessibleName(accessibleName);
     return box;
+}
+
+inline void centreOnScreen(QWidget *window)
+{
+    if (const QScreen *screen = window->screen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
 } // namespace Controls

@@ -1,6 +1,7 @@
 #include "form8.h"
 
 #include "branding.h"
+#include "controls.h"
 #include "fileexists.h"
 #include "forms.h"
 #include "modskin.h"
@@ -91,10 +92,12 @@ void Form8::open()
         return;
     }
     auto *viewer = new Form8;
-    if (viewer->load())
+    if (viewer->load()) {
+        Controls::centreOnScreen(viewer);
         viewer->show();
-    else
+    } else {
         delete viewer;
+    }
 }
 
 bool Form8::load()

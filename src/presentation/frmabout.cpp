@@ -83,6 +83,7 @@ void frmAbout::open()
     }
     auto *about = new frmAbout;
     about->load();
+    Controls::centreOnScreen(about);
     about->show();
 }
 

@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 using namespace modGlobals;
@@ -127,8 +126,7 @@ void frmPass::load()
         layOutCreateMode();
     else
         layOutVerifyMode();
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    Controls::centreOnScreen(this);
 
     raise();
     platform().setTopmost(this, true);

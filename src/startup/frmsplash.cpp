@@ -1,6 +1,7 @@
 #include "frmsplash.h"
 
 #include "branding.h"
+#include "controls.h"
 #include "form1.h"
 #include "forms.h"
 #include "modskin.h"
@@ -8,7 +9,6 @@
 
 #include <QIcon>
 #include <QLabel>
-#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -49,8 +49,7 @@ void frmSplash::load()
         modSkin::Companion().setSkin(skn.get());
         modSkin::Companion().start();
     }
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    Controls::centreOnScreen(this);
     Timer2->start();
 }
 
