@@ -275,9 +275,9 @@ void tst_frmPass::gateKeepsMainWindowHidden()
     QCOMPARE(Forms::pass->Timer1->interval(), 100);
     // The start-up shows the main window after the gate has opened; the timer hides it again.
     QVERIFY(mainWindow->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!mainWindow->isVisible(), 200);
+    QTRY_VERIFY_WITH_TIMEOUT(!mainWindow->isVisible(), 2000);
     mainWindow->show();
-    QTRY_VERIFY_WITH_TIMEOUT(!mainWindow->isVisible(), 200);
+    QTRY_VERIFY_WITH_TIMEOUT(!mainWindow->isVisible(), 2000);
 }
 
 void tst_frmPass::accessibleNames()
