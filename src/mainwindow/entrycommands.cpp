@@ -1,5 +1,6 @@
 #include "entrycommands.h"
 
+#include "controls.h"
 #include "entrylistview.h"
 #include "form1.h"
 #include "forms.h"
@@ -31,7 +32,7 @@ int selectedRowOr(const QString &message)
 void openDialog()
 {
     if (Forms::entryDialog) {
-        Forms::entryDialog->bringForward();
+        Controls::bringForward(Forms::entryDialog);
         Forms::main->SetStatus(DialogAlreadyOpen);
         return;
     }

@@ -81,13 +81,6 @@ void frmAdd::open()
     dialog->cmdDelete->setFocus();
 }
 
-void frmAdd::bringForward()
-{
-    show();
-    raise();
-    activateWindow();
-}
-
 void frmAdd::load()
 {
     if (EntryDialogState.isAdd()) {

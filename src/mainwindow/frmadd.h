@@ -15,7 +15,6 @@ class frmAdd : public QWidget
 public:
     // Creates, loads and shows the dialog from EntryDialogState.
     static void open();
-    void bringForward();
 
     QLabel *SkinLabel1;
     QLineEdit *txtUsername;

@@ -36,4 +36,12 @@ inline void centreOnScreen(QWidget *window)
         window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
+// Shows a window that is already open in front of the others.
+inline void bringForward(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 } // namespace Controls

@@ -86,9 +86,7 @@ Form8::Form8(QWidget *parent)
 void Form8::open()
 {
     if (Forms::help) {
-        Forms::help->show();
-        Forms::help->raise();
-        Forms::help->activateWindow();
+        Controls::bringForward(Forms::help);
         return;
     }
     auto *viewer = new Form8;

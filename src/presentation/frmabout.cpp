@@ -76,9 +76,7 @@ frmAbout::frmAbout(QWidget *parent)
 void frmAbout::open()
 {
     if (Forms::about) {
-        Forms::about->show();
-        Forms::about->raise();
-        Forms::about->activateWindow();
+        Controls::bringForward(Forms::about);
         return;
     }
     auto *about = new frmAbout;
