@@ -222,12 +222,7 @@ void Form1::afterFormLoad()
         modSkin::SkinWindow(this);
     show();
     if (Branding.bannerEnabled) {
-        const int bannerHeight = Twips::fromPixels(wbBanner->height());
-        const int height
-            = std::abs(Twips::fromPixels(frameGeometry().height()) + bannerHeight + 50);
-        m_listTopTwips = std::abs(m_listTopTwips + bannerHeight + 50);
-        lstPass->move(lstPass->x(), Twips::toPixels(m_listTopTwips));
-        resize(width(), Twips::toPixels(height) - (frameGeometry().height() - this->height()));
+        makeRoomForBanner();
         modSkin::MountBanner(this);
     }
 
@@ -238,6 +233,18 @@ void Form1::afterFormLoad()
 
     if (Forms::pass)
         Forms::pass->close();
+}
+
+void Form1::makeRoomForBanner()
+{
+    // The window grows and the list moves down by the banner's height and 50 twips; the resize
+    // rule then works from the list's new top.
+    const int room = Twips::fromPixels(wbBanner->height()) + 50;
+    const int outerHeight = std::abs(Twips::fromPixels(frameGeometry().height()) + room);
+    m_listTopTwips = std::abs(m_listTopTwips + room);
+    lstPass->move(lstPass->x(), Twips::toPixels(m_listTopTwips));
+    const int frameHeight = frameGeometry().height() - height();
+    resize(width(), Twips::toPixels(outerHeight) - frameHeight);
 }
 
 void Form1::SetStatus(const QString &message)

@@ -64,6 +64,7 @@ private:
     void connectCommands();
     void setTabOrder();
     void applyResizeRule();
+    void makeRoomForBanner();
     void openHelpAtStartup();
     void closeOtherWindows();
 
