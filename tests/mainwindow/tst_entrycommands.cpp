@@ -2,11 +2,11 @@
 #include "entrylistmodel.h"
 #include "entrylistview.h"
 #include "filesizelimit.h"
+#include "fixturetest.h"
 #include "form1.h"
 #include "forms.h"
 #include "frmadd.h"
 #include "picturebutton.h"
-#include "vaultfixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -26,7 +26,7 @@ const QList<Entry> startEntries = {
 
 } // namespace
 
-class tst_EntryCommands : public QObject
+class tst_EntryCommands : public FixtureTest
 {
     Q_OBJECT
 
@@ -54,27 +54,27 @@ private:
     Form1 *open(const QList<Entry> &entries);
     void reopen(const QList<Entry> &entries);
     void select(const QList<int> &rows);
+    void clickHeader(int column);
     frmAdd *dialog() const { return Forms::entryDialog; }
     QByteArray vaultWith(const QList<Entry> &entries) const
     {
         return VaultFixture::vaultOf(u"master"_qs, entries);
     }
 
-    std::unique_ptr<VaultFixture> m_fixture;
     std::unique_ptr<QAbstractItemModelTester> m_tester;
     Form1 *m_form = nullptr;
 };
 
 void tst_EntryCommands::init()
 {
-    m_fixture = std::make_unique<VaultFixture>();
+    FixtureTest::init();
     m_form = open(startEntries);
 }
 
 void tst_EntryCommands::cleanup()
 {
     m_tester.reset();
-    m_fixture.reset();
+    FixtureTest::cleanup();
 }
 
 Form1 *tst_EntryCommands::open(const QList<Entry> &entries)
@@ -89,7 +89,7 @@ Form1 *tst_EntryCommands::open(const QList<Entry> &entries)
 void tst_EntryCommands::reopen(const QList<Entry> &entries)
 {
     cleanup();
-    m_fixture = std::make_unique<VaultFixture>();
+    FixtureTest::init();
     m_form = open(entries);
 }
 
@@ -98,6 +98,13 @@ void tst_EntryCommands::select(const QList<int> &rows)
     m_form->lstPass->clearSelection();
     for (int row : rows)
         m_form->lstPass->setRowSelected(row, true);
+}
+
+void tst_EntryCommands::clickHeader(int column)
+{
+    QHeaderView *header = m_form->lstPass->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(column) + 5, 5));
 }
 
 void tst_EntryCommands::addThroughTheDialog()
@@ -302,8 +309,7 @@ void tst_EntryCommands::selectionMessagesOnEmptyList()
 void tst_EntryCommands::commandsActOnUpperSelectedRow()
 {
     // Sorted descending by user name, carol is shown above alice.
-    QTest::mouseClick(m_form->lstPass->header()->viewport(), Qt::LeftButton, {},
-                      QPoint(m_form->lstPass->header()->sectionViewportPosition(0) + 5, 5));
+    clickHeader(0);
     QCOMPARE(m_form->entryModel()->entryAt(0).username, u"carol"_qs);
     select({ 2, 0 });
     QTest::mouseClick(m_form->cmdCopy[0], Qt::LeftButton);
@@ -390,8 +396,7 @@ void tst_EntryCommands::openDialogStaysConsistent()
     QCOMPARE(m_form->entryModel()->count(), 2);
 
     // A sort moves bob; the save still goes to bob's row.
-    QTest::mouseClick(m_form->lstPass->header()->viewport(), Qt::LeftButton, {},
-                      QPoint(m_form->lstPass->header()->sectionViewportPosition(0) + 5, 5));
+    clickHeader(0);
     QCOMPARE(m_form->entryModel()->entryAt(1).username, u"bob"_qs);
     QTest::mouseClick(editing->cmdAdd, Qt::LeftButton);
     const QList<Entry> expected = { startEntries[2], { u"bob"_qs, u"typed"_qs, u"/home/bob"_qs } };
@@ -452,11 +457,7 @@ void tst_EntryCommands::failedSavesPutTheListBack()
 
 void tst_EntryCommands::sortByHeaderClicks()
 {
-    QHeaderView *header = m_form->lstPass->header();
-    const auto click = [&](int column) {
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(column) + 5, 5));
-    };
+    const QHeaderView *header = m_form->lstPass->header();
     const auto usernames = [&] {
         QStringList names;
         for (const Entry &entry : m_form->entryModel()->entries())
@@ -466,14 +467,14 @@ void tst_EntryCommands::sortByHeaderClicks()
     EntryListModel *model = m_form->entryModel();
     QVERIFY(!model->isSorted());
 
-    click(0);
+    clickHeader(0);
     QVERIFY(model->isSorted());
     QCOMPARE(model->sortOrder(), Qt::DescendingOrder);
     QCOMPARE(usernames(), QStringList({ u"carol"_qs, u"bob"_qs, u"alice"_qs }));
     QCOMPARE(header->sortIndicatorSection(), 0);
     QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
 
-    click(2);
+    clickHeader(2);
     QCOMPARE(model->sortKey(), 2);
     QCOMPARE(model->sortOrder(), Qt::AscendingOrder);
     QCOMPARE(usernames(), QStringList({ u"carol"_qs, u"bob"_qs, u"alice"_qs }));

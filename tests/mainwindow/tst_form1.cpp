@@ -1,10 +1,10 @@
 #include "entrylistmodel.h"
 #include "entrylistview.h"
+#include "fixturetest.h"
 #include "form1.h"
 #include "forms.h"
 #include "frmpass.h"
 #include "picturebutton.h"
-#include "vaultfixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -17,16 +17,11 @@
 #include <QStatusBar>
 #include <QTest>
 
-#include <memory>
-
-class tst_Form1 : public QObject
+class tst_Form1 : public FixtureTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
-    void cleanup();
-
     void loadSetsCaptionsColumnsAndStatus();
     void buttonsAndTabOrder();
     void menus();
@@ -35,18 +30,7 @@ private Q_SLOTS:
     void closeEndsProgramWithoutWriting();
 
 private:
-    std::unique_ptr<VaultFixture> m_fixture;
 };
-
-void tst_Form1::init()
-{
-    m_fixture = std::make_unique<VaultFixture>();
-}
-
-void tst_Form1::cleanup()
-{
-    m_fixture.reset();
-}
 
 void tst_Form1::loadSetsCaptionsColumnsAndStatus()
 {

@@ -1,14 +1,12 @@
 #include "branding.h"
+#include "fixturetest.h"
 #include "form1.h"
 #include "form8.h"
 #include "forms.h"
-#include "vaultfixture.h"
 
 #include <QCheckBox>
 #include <QTest>
 #include <QTextBrowser>
-
-#include <memory>
 
 namespace {
 
@@ -17,13 +15,12 @@ const QString ShowHelp
 
 } // namespace
 
-class tst_Form8 : public QObject
+class tst_Form8 : public FixtureTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void init();
-    void cleanup();
 
     void opensAtStartupUntilCleared();
     void storedValuesAtStartup_data();
@@ -33,19 +30,13 @@ private Q_SLOTS:
 
 private:
     Form1 *start();
-    std::unique_ptr<VaultFixture> m_fixture;
 };
 
 void tst_Form8::init()
 {
-    m_fixture = std::make_unique<VaultFixture>();
+    FixtureTest::init();
     m_fixture->writeVault(VaultFixture::line(u"master"_qs));
     m_fixture->writeHelp("{\\rtf1 {\\b Corvelle} help\\par second}");
-}
-
-void tst_Form8::cleanup()
-{
-    m_fixture.reset();
 }
 
 Form1 *tst_Form8::start()

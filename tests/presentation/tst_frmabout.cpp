@@ -1,25 +1,22 @@
 #include "branding.h"
+#include "fixturetest.h"
 #include "form1.h"
 #include "forms.h"
 #include "frmabout.h"
 #include "frmwebsite.h"
 #include "linklabel.h"
 #include "picturebutton.h"
-#include "vaultfixture.h"
 
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
 
-#include <memory>
-
-class tst_frmAbout : public QObject
+class tst_frmAbout : public FixtureTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void init();
-    void cleanup();
 
     void showsTheVersionInformation();
     void homepageScheme_data();
@@ -30,20 +27,14 @@ private Q_SLOTS:
 
 private:
     frmAbout *openAbout();
-    std::unique_ptr<VaultFixture> m_fixture;
     Form1 *m_form = nullptr;
 };
 
 void tst_frmAbout::init()
 {
-    m_fixture = std::make_unique<VaultFixture>();
+    FixtureTest::init();
     m_fixture->writeVault(VaultFixture::line(u"master"_qs));
     m_form = m_fixture->openWithPassword(u"master"_qs);
-}
-
-void tst_frmAbout::cleanup()
-{
-    m_fixture.reset();
 }
 
 frmAbout *tst_frmAbout::openAbout()

@@ -1,6 +1,7 @@
 #include "bannerview.h"
 #include "branding.h"
 #include "entrylistview.h"
+#include "fixturetest.h"
 #include "form1.h"
 #include "forms.h"
 #include "frmpass.h"
@@ -8,22 +9,18 @@
 #include "picturebox.h"
 #include "picturebutton.h"
 #include "skin.h"
-#include "vaultfixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
-#include <memory>
-
-class tst_modSkin : public QObject
+class tst_modSkin : public FixtureTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void init();
-    void cleanup();
 
     void shippedBrandingChangesNothing();
     void colorControlsTable();
@@ -31,18 +28,12 @@ private Q_SLOTS:
     void bannerOnMainWindow();
 
 private:
-    std::unique_ptr<VaultFixture> m_fixture;
 };
 
 void tst_modSkin::init()
 {
-    m_fixture = std::make_unique<VaultFixture>();
+    FixtureTest::init();
     m_fixture->writeVault(VaultFixture::line(u"master"_qs));
-}
-
-void tst_modSkin::cleanup()
-{
-    m_fixture.reset();
 }
 
 void tst_modSkin::shippedBrandingChangesNothing()

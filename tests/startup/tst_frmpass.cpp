@@ -1,9 +1,9 @@
 #include "entrylistmodel.h"
+#include "fixturetest.h"
 #include "form1.h"
 #include "forms.h"
 #include "frmpass.h"
 #include "modglobals.h"
-#include "vaultfixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,14 +13,11 @@
 
 #include <memory>
 
-class tst_frmPass : public QObject
+class tst_frmPass : public FixtureTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
-    void cleanup();
-
     void firstRunCreatesVaultAndAsksForNewPassword();
     void createModeRefusals_data();
     void createModeRefusals();
@@ -34,18 +31,7 @@ private Q_SLOTS:
 
 private:
     void type(QLineEdit *box, const QString &text);
-    std::unique_ptr<VaultFixture> m_fixture;
 };
-
-void tst_frmPass::init()
-{
-    m_fixture = std::make_unique<VaultFixture>();
-}
-
-void tst_frmPass::cleanup()
-{
-    m_fixture.reset();
-}
 
 void tst_frmPass::type(QLineEdit *box, const QString &text)
 {

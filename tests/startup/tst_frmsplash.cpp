@@ -1,11 +1,11 @@
 #include "branding.h"
+#include "fixturetest.h"
 #include "form1.h"
 #include "forms.h"
 #include "frmpass.h"
 #include "frmsplash.h"
 #include "modskin.h"
 #include "skin.h"
-#include "vaultfixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,15 +13,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include <memory>
-
-class tst_frmSplash : public QObject
+class tst_frmSplash : public FixtureTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void init();
-    void cleanup();
 
     void startUpOrder();
     void verifyModeAndCancel();
@@ -29,19 +26,13 @@ private Q_SLOTS:
 
 private:
     int mainWindowCount() const;
-    std::unique_ptr<VaultFixture> m_fixture;
 };
 
 void tst_frmSplash::init()
 {
-    m_fixture = std::make_unique<VaultFixture>();
+    FixtureTest::init();
     // The splash loads the branding itself.
     Branding = BrandingSettings();
-}
-
-void tst_frmSplash::cleanup()
-{
-    m_fixture.reset();
 }
 
 int tst_frmSplash::mainWindowCount() const

@@ -1,10 +1,10 @@
 #include "entrylistmodel.h"
 #include "filesizelimit.h"
+#include "fixturetest.h"
 #include "form1.h"
 #include "forms.h"
 #include "frmpass.h"
 #include "modglobals.h"
-#include "vaultfixture.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -12,16 +12,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include <memory>
-
-class tst_VaultOperations : public QObject
+class tst_VaultOperations : public FixtureTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
-    void cleanup();
-
     void vaultThatCannotBeCreatedEndsTheProgram();
     void unreadableVaultEndsWithoutWriting();
     void failedFirstPasswordKeepsTheGate();
@@ -30,18 +25,7 @@ private Q_SLOTS:
     void generalDateText();
 
 private:
-    std::unique_ptr<VaultFixture> m_fixture;
 };
-
-void tst_VaultOperations::init()
-{
-    m_fixture = std::make_unique<VaultFixture>();
-}
-
-void tst_VaultOperations::cleanup()
-{
-    m_fixture.reset();
-}
 
 void tst_VaultOperations::vaultThatCannotBeCreatedEndsTheProgram()
 {
