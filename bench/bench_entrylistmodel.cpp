@@ -1,6 +1,6 @@
 // Sorting and adding rows in the entry list stay fast for long lists.
 
-#include "entrylistmodel.h"
+#include "mainwindow/entrylistmodel.h"
 
 #include <QCoreApplication>
 

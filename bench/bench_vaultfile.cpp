@@ -1,6 +1,6 @@
 // Writing and reading the vault stay linear in the number of entries.
 
-#include "vaultfile.h"
+#include "vault/vaultfile.h"
 
 #include <QTemporaryDir>
 

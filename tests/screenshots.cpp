@@ -1,19 +1,19 @@
 // Renders every window of the program to PNG files in the folder given as the first argument, so
 // that the program can be looked at without a display.
 
-#include "entrycommands.h"
-#include "entrylistmodel.h"
-#include "entrylistview.h"
-#include "form1.h"
-#include "form8.h"
-#include "forms.h"
-#include "frmabout.h"
-#include "frmadd.h"
-#include "frmpass.h"
-#include "frmsplash.h"
-#include "picturebutton.h"
-#include "qtplatform.h"
-#include "vaultfixture.h"
+#include "mainwindow/entrycommands.h"
+#include "mainwindow/entrylistmodel.h"
+#include "mainwindow/entrylistview.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/frmadd.h"
+#include "platform/qtplatform.h"
+#include "presentation/form8.h"
+#include "presentation/frmabout.h"
+#include "startup/frmpass.h"
+#include "startup/frmsplash.h"
+#include "support/vaultfixture.h"
+#include "vault/programfolder.h"
+#include "widgets/picturebutton.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,23 +65,22 @@ int main(int argc, char *argv[])
     {
         VaultFixture fixture;
         fixture.startMainWindow();
-        Forms::pass->txtPass->setText(u"secret"_qs);
-        save(Forms::pass, u"gate-create"_qs);
+        fixture.gate()->txtPass->setText(u"secret"_qs);
+        save(fixture.gate(), u"gate-create"_qs);
     }
     {
         VaultFixture fixture;
         fixture.writeVault(VaultFixture::vaultOf(u"secret"_qs, sampleEntries));
-        fixture.startMainWindow();
-        Forms::pass->txtPass->setText(u"secret"_qs);
-        save(Forms::pass, u"gate-verify"_qs);
-        QTest::mouseClick(Forms::pass->cmdOK, Qt::LeftButton);
-        Form1 *form = Forms::main;
+        Form1 *form = fixture.startMainWindow();
+        fixture.gate()->txtPass->setText(u"secret"_qs);
+        save(fixture.gate(), u"gate-verify"_qs);
+        QTest::mouseClick(fixture.gate()->cmdOK, Qt::LeftButton);
         form->lstPass->setRowSelected(1, true);
         save(form, u"main-window"_qs);
 
         QTest::mouseClick(form->cmdEdit, Qt::LeftButton);
-        save(Forms::entryDialog, u"entry-dialog"_qs);
-        Forms::entryDialog->close();
+        save(form->commands().entryDialog(), u"entry-dialog"_qs);
+        form->commands().closeEntryDialog();
 
         const Entry &entry = form->entryModel()->entryAt(1);
         const auto box = createMessageBox(
@@ -91,12 +90,12 @@ int main(int argc, char *argv[])
         box->show();
         save(box.get(), u"delete-confirmation"_qs);
 
-        Form8::DocumentFolder = QString::fromLocal8Bit(HELP_FOLDER);
+        setProgramFolder(QString::fromLocal8Bit(HELP_FOLDER));
         form->mnuHelpItem[0]->trigger();
-        save(Forms::help, u"help-viewer"_qs);
+        save(form->helpViewer(), u"help-viewer"_qs);
 
         form->mnuAboutItem[0]->trigger();
-        save(Forms::about, u"about-box"_qs);
+        save(form->aboutBox(), u"about-box"_qs);
     }
     return 0;
 }

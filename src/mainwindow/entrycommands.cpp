@@ -1,60 +1,64 @@
-#include "entrycommands.h"
+#include "mainwindow/entrycommands.h"
 
-#include "controls.h"
-#include "entrylistview.h"
-#include "form1.h"
-#include "forms.h"
-#include "frmadd.h"
-#include "modglobals.h"
-#include "platform.h"
+#include "mainwindow/entrylistview.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/frmadd.h"
+#include "mainwindow/savevault.h"
+#include "platform/platform.h"
+#include "platform/weblinks.h"
+#include "widgets/controls.h"
+#include "widgets/picturebutton.h"
 
 #include <array>
 
-EntryDialogValues EntryDialogState;
+EntryCommands::EntryCommands(Form1 &main)
+    : m_main(main)
+{ }
 
-namespace EntryCommands {
-
-namespace {
-
-const QString DialogAlreadyOpen
-    = QStringLiteral("An entry is already open: save or cancel it first.");
-
-// The first selected row from the top of the list as shown; -1 after posting the command's own
-// message when there is none.
-int selectedRowOr(const QString &message)
+int EntryCommands::selectedRowOr(const QString &message)
 {
-    const int row = Forms::main->lstPass->selectedRow();
+    const int row = m_main.lstPass->selectedRow();
     if (row < 0)
-        Forms::main->SetStatus(message);
+        m_main.SetStatus(message);
     return row;
 }
 
-void openDialog()
+void EntryCommands::openDialog()
 {
-    if (Forms::entryDialog) {
-        Controls::bringForward(Forms::entryDialog);
-        Forms::main->SetStatus(DialogAlreadyOpen);
+    if (m_dialog) {
+        Controls::bringForward(m_dialog);
+        m_main.SetStatus(QStringLiteral("An entry is already open: save or cancel it first."));
         return;
     }
-    frmAdd::open();
+    Controls::showOnce(m_dialog, [this] { return frmAdd::create(m_main, EntryDialogState); });
+    m_dialog->cmdDelete->setFocus();
 }
 
-} // namespace
-
-void Add()
+frmAdd *EntryCommands::entryDialog() const
 {
-    if (!Forms::entryDialog)
+    return m_dialog;
+}
+
+void EntryCommands::closeEntryDialog()
+{
+    if (m_dialog)
+        m_dialog->close();
+}
+
+void EntryCommands::Add()
+{
+    if (!m_dialog)
         EntryDialogState.mode = QStringLiteral("Add");
     openDialog();
 }
 
-void Edit()
+void EntryCommands::Edit()
 {
     const int row = selectedRowOr(QStringLiteral("You must first select an entry to edit."));
     if (row < 0)
         return;
-    if (!Forms::entryDialog) {
-        const EntryListModel *model = Forms::main->entryModel();
+    if (!m_dialog) {
+        const EntryListModel *model = m_main.entryModel();
         const Entry &entry = model->entryAt(row);
         EntryDialogState.username = entry.username;
         EntryDialogState.password = entry.password;
@@ -66,37 +70,37 @@ void Edit()
     openDialog();
 }
 
-void Delete()
+void EntryCommands::Delete()
 {
     const int row = selectedRowOr(QStringLiteral("You must first select an entry to delete."));
     if (row < 0)
         return;
-    EntryListModel *model = Forms::main->entryModel();
+    EntryListModel *model = m_main.entryModel();
     const EntryListModel::RowId id = model->idAt(row);
-    if (Forms::entryDialog && !EntryDialogState.isAdd() && EntryDialogState.rowId == id) {
-        Forms::main->SetStatus(QStringLiteral(
+    if (m_dialog && !EntryDialogState.isAdd() && EntryDialogState.rowId == id) {
+        m_main.SetStatus(QStringLiteral(
             "This entry is open for editing: save or cancel it before deleting it."));
         return;
     }
 
     const Entry entry = model->entryAt(row);
     const auto answer
-        = MsgBox(Forms::main, DeleteConfirmationText(entry), QStringLiteral("Confirm Delete"),
+        = MsgBox(&m_main, DeleteConfirmationText(entry), QStringLiteral("Confirm Delete"),
                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
     if (answer != QMessageBox::Ok) {
-        Forms::main->SetStatus(QStringLiteral("Entry not deleted, cancelled by user"));
+        m_main.SetStatus(QStringLiteral("Entry not deleted, cancelled by user"));
         return;
     }
     model->removeEntry(row);
-    if (!modGlobals::SaveVault()) {
+    if (!modGlobals::SaveVault(m_main)) {
         model->insertEntry(row, entry, id);
-        Forms::main->lstPass->setRowSelected(row, true);
+        m_main.lstPass->setRowSelected(row, true);
         return;
     }
-    Forms::main->SetStatus(QStringLiteral("Entry deleted successfully, data saved."));
+    m_main.SetStatus(QStringLiteral("Entry deleted successfully, data saved."));
 }
 
-void Copy(int field)
+void EntryCommands::Copy(int field)
 {
     static const std::array<QString, 3> copied
         = { QStringLiteral("Copied Username "), QStringLiteral("Copied Password "),
@@ -105,24 +109,24 @@ void Copy(int field)
     const int row = selectedRowOr(QStringLiteral("You must first select a row to copy from."));
     if (row < 0 || field < 0 || field >= int(copied.size()))
         return;
-    const QString value = EntryListModel::cell(Forms::main->entryModel()->entryAt(row), field);
+    const QString value = EntryListModel::cell(m_main.entryModel()->entryAt(row), field);
     platform().setClipboardText(value, field == EntryListModel::PasswordColumn);
-    Forms::main->SetStatus(copied[field] + value);
+    m_main.SetStatus(copied[field] + value);
 }
 
-void GoTo()
+void EntryCommands::GoTo()
 {
     const int row = selectedRowOr(QStringLiteral("You must first select an entry to go to."));
     if (row < 0)
         return;
-    Forms::main->SetStatus(QStringLiteral("Opening Location..."));
-    const QString target = GoToTarget(Forms::main->entryModel()->entryAt(row).location);
+    m_main.SetStatus(QStringLiteral("Opening Location..."));
+    const QString target = GoToTarget(m_main.entryModel()->entryAt(row).location);
     if (!platform().openLocation(target))
-        Forms::main->SetStatus(QStringLiteral("Could not open the location: the desktop's opener "
-                                              "(xdg-open) could not be started."));
+        m_main.SetStatus(QStringLiteral("Could not open the location: the desktop's opener "
+                                        "(xdg-open) could not be started."));
 }
 
-QString GoToTarget(const QString &location)
+QString EntryCommands::GoToTarget(const QString &location)
 {
     static const std::array<QLatin1StringView, 6> webMarks = {
         QLatin1StringView(".edu"), QLatin1StringView("biz"),  QLatin1StringView("org"),
@@ -131,17 +135,14 @@ QString GoToTarget(const QString &location)
     const bool looksLikeWeb = std::any_of(webMarks.begin(), webMarks.end(), [&](auto mark) {
         return location.contains(mark, Qt::CaseInsensitive);
     });
-    const bool hasScheme = location.contains(QLatin1StringView("https://"), Qt::CaseInsensitive)
-        || location.contains(QLatin1StringView("http://"), Qt::CaseInsensitive);
-    return looksLikeWeb && !hasScheme ? QStringLiteral("http://") + location : location;
+    return looksLikeWeb && !hasWebScheme(location) ? QStringLiteral("http://") + location
+                                                   : location;
 }
 
-QString DeleteConfirmationText(const Entry &entry)
+QString EntryCommands::DeleteConfirmationText(const Entry &entry)
 {
     return QStringLiteral("Are you sure you want to delete the following information?\r\n\r\n"
                           "Username: ")
         + entry.username + QStringLiteral("\r\nPassword: ") + entry.password
         + QStringLiteral("\r\nUsed At: ") + entry.location;
 }
-
-} // namespace EntryCommands

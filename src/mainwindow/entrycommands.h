@@ -1,8 +1,12 @@
 #pragma once
 
-#include "entrylistmodel.h"
+#include "mainwindow/entrylistmodel.h"
 
+#include <QPointer>
 #include <QString>
+
+class Form1;
+class frmAdd;
 
 // What the Add and Edit commands hand to the entry dialog. The dialog follows the row it edits by
 // its id, so sorting or deleting other rows meanwhile never redirects its save.
@@ -18,22 +22,36 @@ struct EntryDialogValues
     bool isAdd() const { return mode == u"Add"; }
 };
 
-extern EntryDialogValues EntryDialogState;
-
 // The commands on the entries of the main window's list. Each reports its outcome on the status
 // line; those that change the list save the vault at once and undo the change when it cannot be
-// saved.
-namespace EntryCommands {
+// saved. The commands own the entry dialog, which exists at most once, and the record it saves by.
+class EntryCommands
+{
+public:
+    explicit EntryCommands(Form1 &main);
 
-void Add();
-void Edit();
-void Delete();
-// Field 0 is the user name, 1 the password, 2 the location.
-void Copy(int field);
-void GoTo();
+    void Add();
+    void Edit();
+    void Delete();
+    // Field 0 is the user name, 1 the password, 2 the location.
+    void Copy(int field);
+    void GoTo();
 
-// The location as it is handed to the opener: a web address without a scheme gets "http://".
-QString GoToTarget(const QString &location);
-QString DeleteConfirmationText(const Entry &entry);
+    frmAdd *entryDialog() const;
+    void closeEntryDialog();
 
-} // namespace EntryCommands
+    // The location as it is handed to the opener: a web address without a scheme gets "http://".
+    static QString GoToTarget(const QString &location);
+    static QString DeleteConfirmationText(const Entry &entry);
+
+    EntryDialogValues EntryDialogState;
+
+private:
+    // The first selected row from the top of the list as shown; -1 after posting the command's
+    // own message when there is none.
+    int selectedRowOr(const QString &message);
+    void openDialog();
+
+    Form1 &m_main;
+    QPointer<frmAdd> m_dialog;
+};

@@ -1,4 +1,4 @@
-#include "entrylistmodel.h"
+#include "mainwindow/entrylistmodel.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,6 +1,6 @@
-#include "entrylistview.h"
+#include "mainwindow/entrylistview.h"
 
-#include "entrylistmodel.h"
+#include "mainwindow/entrylistmodel.h"
 
 #include <QHeaderView>
 
@@ -9,6 +9,8 @@ EntryListView::EntryListView(QWidget *parent)
     , m_model(new EntryListModel(this))
 {
     setModel(m_model);
+    // The skin's colour pass knows the list by the name of its kind.
+    setProperty("controlType", QStringLiteral("ListView"));
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -21,8 +23,12 @@ EntryListView::EntryListView(QWidget *parent)
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    connect(header(), &QHeaderView::sectionClicked, this,
-            [this](int logicalIndex) { Q_EMIT columnClicked(logicalIndex + 1); });
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int logicalIndex) {
+        Q_EMIT columnClicked(logicalIndex + 1);
+        // The header flips its own arrow before the click gets here; the sort may have left the
+        // order as it was (an empty list is not sorted), so the arrow follows the model.
+        showSortState();
+    });
 }
 
 int EntryListView::selectedRow() const
@@ -51,6 +57,11 @@ void EntryListView::setRowSelected(int row, bool selected)
 void EntryListView::sortRows(bool sorted, int key, Qt::SortOrder order)
 {
     m_model->setSortState(sorted, key, order);
-    header()->setSortIndicatorShown(sorted);
-    header()->setSortIndicator(key, order);
+    showSortState();
+}
+
+void EntryListView::showSortState()
+{
+    header()->setSortIndicatorShown(m_model->isSorted());
+    header()->setSortIndicator(m_model->sortKey(), m_model->sortOrder());
 }

@@ -26,5 +26,7 @@ Q_SIGNALS:
     void columnClicked(int position);
 
 private:
+    void showSortState();
+
     EntryListModel *m_model;
 };

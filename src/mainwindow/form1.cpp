@@ -1,28 +1,24 @@
-#include "form1.h"
+#include "mainwindow/form1.h"
 
-#include "bannerview.h"
-#include "branding.h"
-#include "controls.h"
-#include "entrycommands.h"
-#include "entrylistmodel.h"
-#include "entrylistview.h"
-#include "form8.h"
-#include "forms.h"
-#include "frmabout.h"
-#include "frmadd.h"
-#include "frmpass.h"
-#include "frmsplash.h"
-#include "frmwebsite.h"
-#include "modglobals.h"
-#include "modicon.h"
-#include "modlistviewenh.h"
-#include "modskin.h"
-#include "picturebox.h"
-#include "picturebutton.h"
-#include "platform.h"
-#include "skin.h"
-#include "twips.h"
-#include "windowfont.h"
+#include "mainwindow/entrycommands.h"
+#include "mainwindow/entrylistmodel.h"
+#include "mainwindow/entrylistview.h"
+#include "mainwindow/frmadd.h"
+#include "mainwindow/modicon.h"
+#include "mainwindow/modlistviewenh.h"
+#include "platform/platform.h"
+#include "presentation/bannerview.h"
+#include "presentation/branding.h"
+#include "presentation/form8.h"
+#include "presentation/frmabout.h"
+#include "presentation/frmwebsite.h"
+#include "presentation/modskin.h"
+#include "presentation/skin.h"
+#include "widgets/controls.h"
+#include "widgets/picturebox.h"
+#include "widgets/picturebutton.h"
+#include "widgets/twips.h"
+#include "widgets/windowfont.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -58,10 +54,10 @@ QAction *addItem(QMenu *menu, const QString &name, int index, const QString &cap
 
 Form1::Form1(QWidget *parent)
     : QMainWindow(parent)
+    , m_commands(std::make_unique<EntryCommands>(*this))
     , m_listLeftTwips(60)
     , m_listTopTwips(1980)
 {
-    Forms::main = this;
     setObjectName(QStringLiteral("Form1"));
     setFont(windowFont());
 
@@ -164,14 +160,16 @@ void Form1::connectCommands()
         { cmdEdit, mnuDataItem[2] },
         { cmdGoto, mnuDataItem[3] },
     };
-    const std::array<void (*)(), 4> run
-        = { EntryCommands::Add, EntryCommands::Delete, EntryCommands::Edit, EntryCommands::GoTo };
+    const std::array<void (EntryCommands::*)(), 4> run
+        = { &EntryCommands::Add, &EntryCommands::Delete, &EntryCommands::Edit,
+            &EntryCommands::GoTo };
     for (qsizetype i = 0; i < commands.size(); ++i) {
-        connect(commands[i].first, &QAbstractButton::clicked, this, run[i]);
-        connect(commands[i].second, &QAction::triggered, this, run[i]);
+        const auto command = [this, method = run[i]] { (m_commands.get()->*method)(); };
+        connect(commands[i].first, &QAbstractButton::clicked, this, command);
+        connect(commands[i].second, &QAction::triggered, this, command);
     }
     for (int field = 0; field < int(cmdCopy.size()); ++field) {
-        const auto copy = [field] { EntryCommands::Copy(field); };
+        const auto copy = [this, field] { m_commands->Copy(field); };
         connect(cmdCopy[field], &QAbstractButton::clicked, this, copy);
         connect(mnuCopyItem[field], &QAction::triggered, this, copy);
     }
@@ -179,9 +177,9 @@ void Form1::connectCommands()
         modListViewEnh::EnhListView_SortColumns(*lstPass, position, false);
     });
     connect(mnuFileItem[0], &QAction::triggered, this, &QWidget::close);
-    connect(mnuHelpItem[0], &QAction::triggered, this, &Form8::open);
-    connect(mnuAboutItem[0], &QAction::triggered, this, &frmAbout::open);
-    connect(cmdWebsite, &QAbstractButton::clicked, this, &OpenHomepage);
+    connect(mnuHelpItem[0], &QAction::triggered, this, &Form1::openHelp);
+    connect(mnuAboutItem[0], &QAction::triggered, this, &Form1::openAbout);
+    connect(cmdWebsite, &QAbstractButton::clicked, this, &Form1::openHomepage);
 }
 
 void Form1::setTabOrder()
@@ -193,10 +191,11 @@ void Form1::setTabOrder()
     StatusBar1->setFocusPolicy(Qt::NoFocus);
 }
 
-void Form1::load()
+void Form1::load(QWidget *splash)
 {
-    if (Branding.useSplashIcon && Forms::splash)
-        setWindowIcon(Forms::splash->windowIcon());
+    m_splash = splash;
+    if (Branding.useSplashIcon && splash)
+        setWindowIcon(splash->windowIcon());
     setWindowTitle(Branding.productName + QStringLiteral(" by ") + Branding.companyName);
     cmdWebsite->setText(QStringLiteral("Visit ") + Branding.homepageUrl);
     cmdWebsite->setAccessibleName(cmdWebsite->text());
@@ -211,8 +210,6 @@ void Form1::load()
     m_statusPanel->setMaximumWidth(frameGeometry().width());
     Controls::centreOnScreen(this);
     cmdAdd->setFocus();
-
-    modGlobals::OpenVault();
 }
 
 void Form1::afterFormLoad()
@@ -223,16 +220,19 @@ void Form1::afterFormLoad()
     show();
     if (Branding.bannerEnabled) {
         makeRoomForBanner();
-        modSkin::MountBanner(this);
+        modSkin::MountBanner(wbBanner, wbPicture);
     }
 
-    const QString showHelp = platform().setting(Branding.productName, QStringLiteral("Settings"),
-                                                QStringLiteral("showHelp"), QStringLiteral("1"));
-    if (showHelp == u"1" && Branding.companyName != HelpSuppressedCompany)
-        openHelpAtStartup();
+    if (Form8::startupSetting() == u"1" && Branding.companyName != HelpSuppressedCompany)
+        openHelp();
 
-    if (Forms::pass)
-        Forms::pass->close();
+    closeGate();
+}
+
+void Form1::closeGate()
+{
+    if (m_gate)
+        m_gate->close();
 }
 
 void Form1::makeRoomForBanner()
@@ -280,26 +280,55 @@ void Form1::applyResizeRule()
     lstPass->resize(Twips::toPixels(width), Twips::toPixels(height));
 }
 
-void Form1::openHelpAtStartup()
+void Form1::openHelp()
 {
-    Form8::open();
+    Controls::showOnce(m_help, &Form8::create);
+}
+
+void Form1::openAbout()
+{
+    frmAbout *about = Controls::showOnce(m_about, &frmAbout::create);
+    connect(about, &frmAbout::homepageRequested, this, &Form1::openHomepage, Qt::UniqueConnection);
+}
+
+void Form1::openHomepage()
+{
+    linkTarget = QStringLiteral("Website");
+    // While the opener is still there its load does not run again; the target stays pending.
+    if (m_linkOpener)
+        return;
+    m_linkOpener = new frmWebsite;
+    m_linkOpener->load();
+}
+
+Form8 *Form1::helpViewer() const
+{
+    return m_help;
+}
+
+frmAbout *Form1::aboutBox() const
+{
+    return m_about;
+}
+
+frmWebsite *Form1::linkOpener() const
+{
+    return m_linkOpener;
 }
 
 void Form1::closeOtherWindows()
 {
-    if (Forms::help)
-        Forms::help->close();
-    if (Forms::about)
-        Forms::about->close();
-    if (Forms::entryDialog)
-        Forms::entryDialog->close();
-    if (Forms::splash)
-        Forms::splash->close();
+    const QList<QWidget *> windows
+        = { m_help.data(), m_about.data(), m_commands->entryDialog(), m_splash.data() };
+    for (QWidget *window : windows) {
+        if (window)
+            window->close();
+    }
     if (Branding.skinsEnabled)
         modSkin::Companion().stop();
     // Also while it still waits to close itself: the homepage was handed over when it was asked.
-    if (Forms::website)
-        Forms::website->close();
+    if (m_linkOpener)
+        m_linkOpener->close();
 }
 
 void Form1::closeEvent(QCloseEvent *event)

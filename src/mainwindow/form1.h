@@ -1,21 +1,29 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
+#include <memory>
 
 class BannerView;
+class EntryCommands;
 class EntryListModel;
 class EntryListView;
+class Form8;
 class PictureBox;
 class PictureButton;
 class QAction;
 class QLabel;
 class QMenu;
 class QStatusBar;
+class frmAbout;
+class frmWebsite;
 
 // The main window: the entry list with its command and copy buttons, the menus and the status
-// line. Closing it ends the program; every change was saved when it was made.
+// line. It owns the windows it opens (help viewer, About box, link opener, and through its
+// commands the entry dialog), each at most once. Closing it ends the program; every change was
+// saved when it was made.
 class Form1 : public QMainWindow
 {
     Q_OBJECT
@@ -24,14 +32,29 @@ public:
     explicit Form1(QWidget *parent = nullptr);
     ~Form1() override;
 
-    // Sets up captions and columns, then starts the vault check, which opens the gate.
-    void load();
+    // Sets up icon, captions and columns. The splash, when there is one, lends its icon and is
+    // closed with this window.
+    void load(QWidget *splash = nullptr);
     // Runs once the gate has been passed: shows the window and closes the gate.
     void afterFormLoad();
     void SetStatus(const QString &message);
     QString statusText() const;
 
     EntryListModel *entryModel() const;
+    EntryCommands &commands() const { return *m_commands; }
+
+    // The gate that keeps this window hidden until the user is admitted; closed by afterFormLoad.
+    void setGate(QWidget *gate) { m_gate = gate; }
+    QWidget *gate() const { return m_gate; }
+    void closeGate();
+
+    void openHelp();
+    void openAbout();
+    // Opens the homepage through the link opener, unless the opener is still there.
+    void openHomepage();
+    Form8 *helpViewer() const;
+    frmAbout *aboutBox() const;
+    frmWebsite *linkOpener() const;
 
     PictureButton *cmdAdd;
     PictureButton *cmdDelete;
@@ -65,9 +88,14 @@ private:
     void setTabOrder();
     void applyResizeRule();
     void makeRoomForBanner();
-    void openHelpAtStartup();
     void closeOtherWindows();
 
+    std::unique_ptr<EntryCommands> m_commands;
+    QPointer<QWidget> m_splash;
+    QPointer<QWidget> m_gate;
+    QPointer<Form8> m_help;
+    QPointer<frmAbout> m_about;
+    QPointer<frmWebsite> m_linkOpener;
     QLabel *m_statusPanel;
     int m_listLeftTwips;
     int m_listTopTwips;

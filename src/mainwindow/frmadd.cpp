@@ -1,18 +1,17 @@
-#include "frmadd.h"
+#include "mainwindow/frmadd.h"
 
-#include "branding.h"
-#include "controls.h"
-#include "entrycommands.h"
-#include "entrylistmodel.h"
-#include "form1.h"
-#include "forms.h"
-#include "modglobals.h"
-#include "modskin.h"
-#include "picturebutton.h"
-#include "platform.h"
-#include "twips.h"
-#include "vaulttext.h"
-#include "windowfont.h"
+#include "mainwindow/entrycommands.h"
+#include "mainwindow/entrylistmodel.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/savevault.h"
+#include "platform/platform.h"
+#include "presentation/branding.h"
+#include "presentation/modskin.h"
+#include "vault/vaulttext.h"
+#include "widgets/controls.h"
+#include "widgets/picturebutton.h"
+#include "widgets/twips.h"
+#include "widgets/windowfont.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -28,12 +27,11 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect 
 
 } // namespace
 
-frmAdd::frmAdd(QWidget *parent)
-    : QWidget(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                  | Qt::MSWindowsFixedSizeDialogHint)
+frmAdd::frmAdd(Form1 &main, const EntryDialogValues &state)
+    : QWidget(nullptr, Controls::DialogFlags)
+    , m_main(main)
+    , m_state(state)
 {
-    Forms::entryDialog = this;
     setObjectName(QStringLiteral("frmAdd"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(windowFont());
@@ -72,24 +70,22 @@ frmAdd::frmAdd(QWidget *parent)
     connect(cmdDelete, &PictureButton::clicked, this, &QWidget::close);
 }
 
-void frmAdd::open()
+frmAdd *frmAdd::create(Form1 &main, const EntryDialogValues &state)
 {
-    auto *dialog = new frmAdd;
+    auto *dialog = new frmAdd(main, state);
     dialog->load();
-    Controls::centreOnScreen(dialog);
-    dialog->show();
-    dialog->cmdDelete->setFocus();
+    return dialog;
 }
 
 void frmAdd::load()
 {
-    if (EntryDialogState.isAdd()) {
+    if (m_state.isAdd()) {
         setWindowTitle(QStringLiteral("Add an entry"));
     } else {
         setWindowTitle(QStringLiteral("Edit an entry"));
-        txtUsername->setText(EntryDialogState.username);
-        txtPassword->setText(EntryDialogState.password);
-        txtWebsite->setText(EntryDialogState.location);
+        txtUsername->setText(m_state.username);
+        txtPassword->setText(m_state.password);
+        txtWebsite->setText(m_state.location);
     }
     if (Branding.skinsEnabled)
         modSkin::SkinWindow(this);
@@ -117,25 +113,25 @@ void frmAdd::save()
         return;
     }
 
-    EntryListModel *model = Forms::main->entryModel();
-    const int editedRow = EntryDialogState.isAdd() ? -1 : model->rowOf(EntryDialogState.rowId);
+    EntryListModel *model = m_main.entryModel();
+    const int editedRow = m_state.isAdd() ? -1 : model->rowOf(m_state.rowId);
     if (editedRow >= 0) {
         const Entry before = model->entryAt(editedRow);
         const int row = model->setEntry(editedRow, entry);
-        if (!modGlobals::SaveVault()) {
+        if (!modGlobals::SaveVault(m_main)) {
             // Back to what the file holds; the dialog keeps what was typed.
             model->removeEntry(row);
-            model->insertEntry(editedRow, before, EntryDialogState.rowId);
+            model->insertEntry(editedRow, before, m_state.rowId);
             return;
         }
     } else {
         // Also an edited row that has gone meanwhile: what was typed is kept as a new entry.
         const int row = model->addEntry(entry);
-        if (!modGlobals::SaveVault()) {
+        if (!modGlobals::SaveVault(m_main)) {
             model->removeEntry(row);
             return;
         }
     }
-    Forms::main->SetStatus(QStringLiteral("Added new entry.  Data saved."));
+    m_main.SetStatus(QStringLiteral("Added new entry.  Data saved."));
     close();
 }

@@ -2,19 +2,21 @@
 
 #include <QWidget>
 
+struct EntryDialogValues;
+class Form1;
 class PictureButton;
 class QLabel;
 class QLineEdit;
 
 // The entry dialog, for a new entry or a change to the one the Edit command handed over. It does
-// not block the main window, and there is at most one.
+// not block the main window; the commands that open it keep it to one at a time.
 class frmAdd : public QWidget
 {
     Q_OBJECT
 
 public:
-    // Creates, loads and shows the dialog from EntryDialogState.
-    static void open();
+    // A dialog loaded from the state it saves by, for the list of the given main window.
+    static frmAdd *create(Form1 &main, const EntryDialogValues &state);
 
     QLabel *SkinLabel1;
     QLineEdit *txtUsername;
@@ -26,10 +28,13 @@ public:
     PictureButton *cmdDelete;
 
 private:
-    explicit frmAdd(QWidget *parent = nullptr);
+    frmAdd(Form1 &main, const EntryDialogValues &state);
 
     void load();
     void save();
     // The message box for a field that cannot be saved; the dialog keeps its contents.
     bool refuse(const QString &message);
+
+    Form1 &m_main;
+    const EntryDialogValues &m_state;
 };

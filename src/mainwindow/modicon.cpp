@@ -1,6 +1,6 @@
-#include "modicon.h"
+#include "mainwindow/modicon.h"
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <QWidget>
 
@@ -10,7 +10,7 @@ void ApplyWindowIcon(QWidget *window, const QString &iconName, bool alsoOwner)
 {
     if (!window)
         return;
-    const QIcon icon = platform().iconGroup(iconName);
+    const QIcon icon = iconGroup(iconName);
     if (alsoOwner) {
         QWidget *owner = window;
         while (owner->parentWidget())

@@ -1,8 +1,8 @@
-#include "modlistviewenh.h"
+#include "mainwindow/modlistviewenh.h"
 
-#include "entrylistmodel.h"
-#include "entrylistview.h"
-#include "platform.h"
+#include "mainwindow/entrylistmodel.h"
+#include "mainwindow/entrylistview.h"
+#include "platform/platform.h"
 
 namespace modListViewEnh {
 

@@ -1,7 +1,7 @@
-#include "platform.h"
+#include "platform/platform.h"
 
-#include "corvelleversion.h"
-#include "qtplatform.h"
+#include "platform/qtplatform.h"
+#include "version/corvelleversion.h"
 
 #include <QWidget>
 
@@ -27,6 +27,11 @@ void setPlatform(Platform *services)
 QString applicationTitle()
 {
     return QString::fromUtf8(CorvelleVersion::ProductName);
+}
+
+QIcon iconGroup(const QString &name)
+{
+    return QIcon(QStringLiteral(":/icons/%1.svg").arg(name.toLower()));
 }
 
 QMessageBox::StandardButton MsgBox(QWidget *parent, const QString &text, const QString &title,

@@ -38,7 +38,6 @@ public:
 
     // Puts the window into the band above ordinary windows, or takes it out, without moving it.
     virtual void setTopmost(QWidget *window, bool onTop) = 0;
-    virtual QIcon iconGroup(const QString &name) = 0;
 
     virtual void clearClipboard() = 0;
     // A secret is marked so that clipboard managers leave it out of their history.
@@ -48,9 +47,6 @@ public:
     virtual bool openLocation(const QString &target) = 0;
     // Opens an address in the default browser.
     virtual bool openUrl(const QString &address) = 0;
-
-    // Whether windows take the region step of skinning; never on this platform.
-    virtual bool isNt6OrLater() = 0;
 };
 
 Platform &platform();
@@ -58,6 +54,9 @@ Platform &platform();
 void setPlatform(Platform *services);
 
 QString applicationTitle();
+
+// The pictures of a named icon group of the program's own resources.
+QIcon iconGroup(const QString &name);
 
 // A message box in the program's manner: without a title of its own it carries the application
 // title.

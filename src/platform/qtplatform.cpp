@@ -1,4 +1,4 @@
-#include "qtplatform.h"
+#include "platform/qtplatform.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -58,11 +58,6 @@ void QtPlatform::setTopmost(QWidget *window, bool onTop)
     applyTopmostFlag(window, onTop);
 }
 
-QIcon QtPlatform::iconGroup(const QString &name)
-{
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(name.toLower()));
-}
-
 void QtPlatform::clearClipboard()
 {
     QGuiApplication::clipboard()->clear();
@@ -88,9 +83,4 @@ bool QtPlatform::openLocation(const QString &target)
 bool QtPlatform::openUrl(const QString &address)
 {
     return QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
-}
-
-bool QtPlatform::isNt6OrLater()
-{
-    return false;
 }

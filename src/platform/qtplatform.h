@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <memory>
 
@@ -19,10 +19,8 @@ public:
     void saveSetting(const QString &application, const QString &section, const QString &key,
                      const QString &value) override;
     void setTopmost(QWidget *window, bool onTop) override;
-    QIcon iconGroup(const QString &name) override;
     void clearClipboard() override;
     void setClipboardText(const QString &text, bool secret) override;
     bool openLocation(const QString &target) override;
     bool openUrl(const QString &address) override;
-    bool isNt6OrLater() override;
 };

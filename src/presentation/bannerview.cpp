@@ -1,4 +1,4 @@
-#include "bannerview.h"
+#include "presentation/bannerview.h"
 
 BannerView::BannerView(QWidget *parent)
     : QLabel(parent)

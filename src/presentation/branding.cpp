@@ -1,6 +1,6 @@
-#include "branding.h"
+#include "presentation/branding.h"
 
-#include "corvelleversion.h"
+#include "version/corvelleversion.h"
 
 BrandingSettings Branding;
 

@@ -1,22 +1,19 @@
-#include "form8.h"
+#include "presentation/form8.h"
 
-#include "branding.h"
-#include "controls.h"
-#include "fileexists.h"
-#include "forms.h"
-#include "modskin.h"
-#include "platform.h"
-#include "rtfreader.h"
-#include "twips.h"
-#include "windowfont.h"
+#include "platform/platform.h"
+#include "presentation/branding.h"
+#include "presentation/modskin.h"
+#include "presentation/rtfreader.h"
+#include "vault/fileexists.h"
+#include "vault/programfolder.h"
+#include "widgets/controls.h"
+#include "widgets/twips.h"
+#include "widgets/windowfont.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTextBrowser>
-
-QString Form8::DocumentFolder;
 
 namespace {
 
@@ -62,7 +59,6 @@ QString settingFromState(Qt::CheckState state)
 Form8::Form8(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
-    Forms::help = this;
     setObjectName(QStringLiteral("Form8"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Readme/Help"));
@@ -83,19 +79,18 @@ Form8::Form8(QWidget *parent)
     connect(Check1, &QCheckBox::clicked, this, [this] { Check1->setTristate(false); });
 }
 
-void Form8::open()
+Form8 *Form8::create()
 {
-    if (Forms::help) {
-        Controls::bringForward(Forms::help);
-        return;
-    }
     auto *viewer = new Form8;
-    if (viewer->load()) {
-        Controls::centreOnScreen(viewer);
-        viewer->show();
-    } else {
-        delete viewer;
-    }
+    if (viewer->load())
+        return viewer;
+    delete viewer;
+    return nullptr;
+}
+
+QString Form8::startupSetting()
+{
+    return platform().setting(Branding.productName, Section, Key, QStringLiteral("1"));
 }
 
 bool Form8::load()
@@ -103,9 +98,7 @@ bool Form8::load()
     if (Branding.skinsEnabled)
         modSkin::SkinWindow(this);
 
-    const QString folder
-        = DocumentFolder.isEmpty() ? QCoreApplication::applicationDirPath() : DocumentFolder;
-    const QString path = QDir(folder).filePath(QStringLiteral("Help.rtf"));
+    const QString path = QDir(programFolder()).filePath(QStringLiteral("Help.rtf"));
     if (!FileExists(path)) {
         hide();
         return false;
@@ -118,8 +111,7 @@ bool Form8::load()
     }
     platform().setTopmost(this, true);
     Qt::CheckState state;
-    if (stateFromSetting(
-            platform().setting(Branding.productName, Section, Key, QStringLiteral("1")), &state))
+    if (stateFromSetting(startupSetting(), &state))
         Check1->setCheckState(state);
     return true;
 }

@@ -12,11 +12,10 @@ class Form8 : public QWidget
     Q_OBJECT
 
 public:
-    // The folder of Help.rtf: the executable's folder, or another one that tests choose.
-    static QString DocumentFolder;
-
-    // Loads and shows the viewer; with no help document nothing appears.
-    static void open();
+    // A loaded viewer, or nullptr when there is no help document to show.
+    static Form8 *create();
+    // The stored "showHelp" setting, "1" when there is none.
+    static QString startupSetting();
 
     QTextBrowser *rtf1;
     QCheckBox *Check1;

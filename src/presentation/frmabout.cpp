@@ -1,23 +1,18 @@
-#include "frmabout.h"
+#include "presentation/frmabout.h"
 
-#include "branding.h"
-#include "controls.h"
-#include "forms.h"
-#include "frmwebsite.h"
-#include "linklabel.h"
-#include "modskin.h"
-#include "picturebox.h"
-#include "twips.h"
-#include "windowfont.h"
+#include "presentation/branding.h"
+#include "presentation/modskin.h"
+#include "widgets/controls.h"
+#include "widgets/linklabel.h"
+#include "widgets/picturebox.h"
+#include "widgets/twips.h"
+#include "widgets/windowfont.h"
 
 #include <QLabel>
 
 frmAbout::frmAbout(QWidget *parent)
-    : QWidget(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                  | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent, Controls::DialogFlags)
 {
-    Forms::about = this;
     setObjectName(QStringLiteral("frmAbout"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(windowFont());
@@ -70,19 +65,14 @@ frmAbout::frmAbout(QWidget *parent)
     lblCompany->setAccessibleName(QStringLiteral("Owned By"));
     lblWebsite->setAccessibleDescription(QStringLiteral("Opens the homepage in your browser"));
 
-    connect(lblWebsite, &LinkLabel::clicked, this, &OpenHomepage);
+    connect(lblWebsite, &LinkLabel::clicked, this, &frmAbout::homepageRequested);
 }
 
-void frmAbout::open()
+frmAbout *frmAbout::create()
 {
-    if (Forms::about) {
-        Controls::bringForward(Forms::about);
-        return;
-    }
     auto *about = new frmAbout;
     about->load();
-    Controls::centreOnScreen(about);
-    about->show();
+    return about;
 }
 
 void frmAbout::load()

@@ -13,7 +13,7 @@ class frmAbout : public QWidget
     Q_OBJECT
 
 public:
-    static void open();
+    static frmAbout *create();
 
     PictureBox *Picture1;
     QLabel *Label1;
@@ -26,6 +26,10 @@ public:
     QLabel *Label5;
     // Labels drawn in the skin's look; one design element, more only with skinning on.
     QList<QLabel *> SkinLabel1;
+
+Q_SIGNALS:
+    // The homepage link was clicked.
+    void homepageRequested();
 
 private:
     explicit frmAbout(QWidget *parent = nullptr);

@@ -1,8 +1,8 @@
-#include "frmwebsite.h"
+#include "presentation/frmwebsite.h"
 
-#include "branding.h"
-#include "forms.h"
-#include "platform.h"
+#include "platform/platform.h"
+#include "platform/weblinks.h"
+#include "presentation/branding.h"
 
 #include <QTimer>
 
@@ -11,7 +11,6 @@ QString linkTarget;
 frmWebsite::frmWebsite(QWidget *parent)
     : QWidget(parent)
 {
-    Forms::website = this;
     setObjectName(QStringLiteral("frmWebsite"));
     setAttribute(Qt::WA_DeleteOnClose);
     Timer1 = new QTimer(this);
@@ -23,26 +22,12 @@ frmWebsite::frmWebsite(QWidget *parent)
 
 void frmWebsite::load()
 {
-    if (Forms::website)
-        return;
-    (new frmWebsite)->openLink();
-}
-
-void frmWebsite::openLink()
-{
     LoadBranding();
     if (linkTarget != u"Website")
         return;
     QString address = Branding.homepageUrl;
-    if (!address.contains(QLatin1StringView("https://"), Qt::CaseInsensitive)
-        && !address.contains(QLatin1StringView("http://"), Qt::CaseInsensitive))
+    if (!hasWebScheme(address))
         address.prepend(QStringLiteral("http://"));
     platform().openUrl(address);
     linkTarget.clear();
-}
-
-void OpenHomepage()
-{
-    linkTarget = QStringLiteral("Website");
-    frmWebsite::load();
 }

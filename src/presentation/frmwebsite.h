@@ -8,20 +8,16 @@ class QTimer;
 extern QString linkTarget;
 
 // The link opener: a window that is never shown. Its load hands the link to the desktop, and it
-// closes itself a second later; a request while it is still there does not load it again.
+// closes itself a second later. Whoever opens it keeps it while it lives: a request while it is
+// still there does not load it again.
 class frmWebsite : public QWidget
 {
     Q_OBJECT
 
 public:
-    static void load();
+    explicit frmWebsite(QWidget *parent = nullptr);
+
+    void load();
 
     QTimer *Timer1;
-
-private:
-    explicit frmWebsite(QWidget *parent = nullptr);
-    void openLink();
 };
-
-// What the homepage link and the main window's website button do.
-void OpenHomepage();

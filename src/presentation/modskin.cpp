@@ -1,13 +1,11 @@
-#include "modskin.h"
+#include "presentation/modskin.h"
 
-#include "bannerview.h"
-#include "branding.h"
-#include "entrylistview.h"
-#include "form1.h"
-#include "picturebox.h"
-#include "platform.h"
-#include "skin.h"
-#include "twips.h"
+#include "platform/platform.h"
+#include "presentation/bannerview.h"
+#include "presentation/branding.h"
+#include "presentation/skin.h"
+#include "widgets/picturebox.h"
+#include "widgets/twips.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -93,7 +91,7 @@ void ColorControls(QWidget *window, const QColor &background, const QColor &text
 
 bool IsNt6OrLater()
 {
-    return platform().isNt6OrLater();
+    return false;
 }
 
 void ResetWindowRegion(QWidget *window)
@@ -109,9 +107,8 @@ int BannerMargin(ScaleUnit unit)
     return unit == ScaleUnit::Pixel ? 20 : 280;
 }
 
-void MountBanner(Form1 *window)
+void MountBanner(BannerView *banner, PictureBox *picture)
 {
-    BannerView *banner = window->wbBanner;
     auto *box = new PictureBox(banner->parentWidget());
     box->setObjectName(QStringLiteral("picBox"));
     BannerBox = box;
@@ -124,7 +121,7 @@ void MountBanner(Form1 *window)
     box->show();
     box->update();
     banner->show();
-    window->wbPicture->hide();
+    picture->hide();
     banner->navigate(Branding.bannerUrl);
 }
 
@@ -140,8 +137,6 @@ QString ControlTypeName(const QWidget *control)
         return QStringLiteral("TextBox");
     if (qobject_cast<const QComboBox *>(control))
         return QStringLiteral("ComboBox");
-    if (qobject_cast<const EntryListView *>(control))
-        return QStringLiteral("ListView");
     if (qobject_cast<const QListView *>(control))
         return QStringLiteral("ListBox");
     if (qobject_cast<const PictureBox *>(control))

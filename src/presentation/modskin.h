@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QString>
 
-class Form1;
+class BannerView;
 class PictureBox;
 class QWidget;
 class Skin;
@@ -33,7 +33,8 @@ void ResetWindowRegion(QWidget *window);
 enum class ScaleUnit { Pixel, Twip, Other };
 // How much narrower the banner's container is than the banner.
 int BannerMargin(ScaleUnit unit);
-void MountBanner(Form1 *window);
+// Mounts the main window's banner in a container of its own and hides the picture beside it.
+void MountBanner(BannerView *banner, PictureBox *picture);
 
 // The kind of control the colour pass knows it by: "CommandButton", "TextBox", "ListView",
 // "PictureBox", "Label" and so on. A control's "controlType" property overrides it.

@@ -1,7 +1,7 @@
-#include "rtfreader.h"
+#include "presentation/rtfreader.h"
 
-#include "codepage1252.h"
-#include "twips.h"
+#include "vault/codepage1252.h"
+#include "widgets/twips.h"
 
 #include <QColor>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "skin.h"
+#include "presentation/skin.h"
 
 #include <QPalette>
 #include <QWidget>

@@ -1,15 +1,15 @@
-#include "frmpass.h"
+#include "startup/frmpass.h"
 
-#include "branding.h"
-#include "controls.h"
-#include "form1.h"
-#include "forms.h"
-#include "modglobals.h"
-#include "modskin.h"
-#include "platform.h"
-#include "twips.h"
-#include "vaulttext.h"
-#include "windowfont.h"
+#include "mainwindow/form1.h"
+#include "platform/platform.h"
+#include "presentation/branding.h"
+#include "presentation/modskin.h"
+#include "startup/vaultoperations.h"
+#include "vault/modglobals.h"
+#include "vault/vaulttext.h"
+#include "widgets/controls.h"
+#include "widgets/twips.h"
+#include "widgets/windowfont.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -62,12 +62,10 @@ QString firstUseText()
 
 } // namespace
 
-frmPass::frmPass(QWidget *parent)
-    : QWidget(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                  | Qt::MSWindowsFixedSizeDialogHint)
+frmPass::frmPass(Form1 &main)
+    : QWidget(nullptr, Controls::DialogFlags)
+    , m_main(&main)
 {
-    Forms::pass = this;
     setObjectName(QStringLiteral("frmPass"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Password Required"));
@@ -96,10 +94,7 @@ frmPass::frmPass(QWidget *parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, [] {
-        if (Forms::main)
-            Forms::main->hide();
-    });
+    connect(Timer1, &QTimer::timeout, this, &frmPass::hideMainWindow);
     Timer1->start();
 
     connect(cmdOK, &QPushButton::clicked, this, &frmPass::okAction);
@@ -108,18 +103,24 @@ frmPass::frmPass(QWidget *parent)
     connect(cmdCancel, &QPushButton::clicked, this, &frmPass::endProgram);
 }
 
-void frmPass::open()
+void frmPass::open(Form1 &main)
 {
-    auto *gate = new frmPass;
+    auto *gate = new frmPass(main);
+    main.setGate(gate);
     gate->load();
     gate->show();
     gate->txtPass->setFocus();
 }
 
+void frmPass::hideMainWindow()
+{
+    if (m_main)
+        m_main->hide();
+}
+
 void frmPass::load()
 {
-    if (Forms::main)
-        Forms::main->hide();
+    hideMainWindow();
     TryCount = 0;
     setFixedWidth(Twips::toPixels(ClientWidth));
     if (PassMode)
@@ -205,7 +206,7 @@ void frmPass::createPassword()
 
     MasterPassword = password;
     Timer1->stop();
-    if (!WriteFirstPassword()) {
+    if (!m_main || !WriteFirstPassword(*m_main)) {
         // Nothing was stored: the gate stays, with what was typed, for another try or Cancel.
         MasterPassword.clear();
         Timer1->start();
@@ -217,7 +218,8 @@ void frmPass::verifyPassword()
     if (txtPass->text() == StoredPassword) {
         MasterPassword = StoredPassword;
         Timer1->stop();
-        LoadVault();
+        if (m_main)
+            LoadVault(*m_main);
         return;
     }
     const auto answer

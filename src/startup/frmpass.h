@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
+class Form1;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -15,8 +17,9 @@ class frmPass : public QWidget
     Q_OBJECT
 
 public:
-    // Loads the gate in the mode already set and shows it without blocking.
-    static void open();
+    // Loads the gate in the mode already set and shows it without blocking; it keeps the main
+    // window hidden and hands it the admitted user.
+    static void open(Form1 &main);
 
     QLabel *SkinLabel1;
     QLabel *SkinLabel2;
@@ -31,7 +34,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    explicit frmPass(QWidget *parent = nullptr);
+    explicit frmPass(Form1 &main);
 
     void load();
     void layOutCreateMode();
@@ -44,4 +47,7 @@ private:
     // A message box between leaving the top-most band and coming back into it.
     void tellFromBelow(const QString &text);
     void endProgram();
+    void hideMainWindow();
+
+    QPointer<Form1> m_main;
 };

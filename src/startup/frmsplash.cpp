@@ -1,11 +1,11 @@
-#include "frmsplash.h"
+#include "startup/frmsplash.h"
 
-#include "branding.h"
-#include "controls.h"
-#include "form1.h"
-#include "forms.h"
-#include "modskin.h"
-#include "skin.h"
+#include "mainwindow/form1.h"
+#include "presentation/branding.h"
+#include "presentation/modskin.h"
+#include "presentation/skin.h"
+#include "startup/vaultoperations.h"
+#include "widgets/controls.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -21,7 +21,6 @@ frmSplash::frmSplash(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
     , skn(std::make_unique<Skin>())
 {
-    Forms::splash = this;
     setObjectName(QStringLiteral("frmSplash"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/aaa.svg")));
 
@@ -53,14 +52,18 @@ void frmSplash::load()
     Timer2->start();
 }
 
+Form1 *frmSplash::mainWindow() const
+{
+    return m_mainWindow;
+}
+
 void frmSplash::tick()
 {
     intTemp += 2;
     if (intTemp != 150)
         return;
     Timer2->stop();
-    auto *mainWindow = new Form1;
-    mainWindow->load();
-    mainWindow->show();
+    m_mainWindow = modGlobals::LoadMainWindow(this);
+    m_mainWindow->show();
     hide();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
+class Form1;
 class QLabel;
 class QTimer;
 class Skin;
@@ -22,6 +24,8 @@ public:
     ~frmSplash() override;
 
     void load();
+    // The main window, once the 75th tick has loaded it.
+    Form1 *mainWindow() const;
 
     QLabel *Image1;
     QTimer *Timer2;
@@ -30,4 +34,6 @@ public:
 
 private:
     void tick();
+
+    QPointer<Form1> m_mainWindow;
 };

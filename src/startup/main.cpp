@@ -1,5 +1,5 @@
-#include "frmsplash.h"
-#include "platform.h"
+#include "platform/platform.h"
+#include "startup/frmsplash.h"
 
 #include <QApplication>
 
@@ -7,7 +7,7 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(applicationTitle());
-    QApplication::setWindowIcon(platform().iconGroup(QStringLiteral("AAA")));
+    QApplication::setWindowIcon(iconGroup(QStringLiteral("AAA")));
     // The program ends only through its own steps: for a moment during start-up no window is
     // visible, which must not end it.
     QApplication::setQuitOnLastWindowClosed(false);

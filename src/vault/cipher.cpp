@@ -1,6 +1,6 @@
-#include "cipher.h"
+#include "vault/cipher.h"
 
-#include "codepage1252.h"
+#include "vault/codepage1252.h"
 
 namespace Cipher {
 

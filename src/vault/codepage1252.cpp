@@ -1,4 +1,4 @@
-#include "codepage1252.h"
+#include "vault/codepage1252.h"
 
 #include <array>
 

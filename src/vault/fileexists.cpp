@@ -1,4 +1,4 @@
-#include "fileexists.h"
+#include "vault/fileexists.h"
 
 #include <QFileInfo>
 

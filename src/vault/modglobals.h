@@ -1,13 +1,15 @@
 #pragma once
 
-#include "entry.h"
+#include "vault/entry.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
-// The vault's program-wide values and the operations that move entries between data.enc and the
-// main window's list.
+class VaultFile;
+
+// The vault's and the gate's program-wide values. The operations that move entries between
+// data.enc and the windows live with the windows they report to.
 namespace modGlobals {
 
 extern QString MasterPassword;
@@ -17,25 +19,12 @@ extern bool PassMode;
 extern int TryCount;
 // Entries found in a vault without a master password; they are kept and written with the new one.
 extern QList<Entry> PendingEntries;
-// The folder of data.enc: the executable's folder, or another one that tests choose.
-extern QString VaultFolder;
 
-QString vaultFolder();
 QString vaultPath();
 
-// Start-up check: makes sure data.enc exists and opens the gate in the mode its first line asks
-// for. A vault that cannot be created or read is reported and the program ends without writing.
-void OpenVault();
-// Fills the list from data.enc after the gate has admitted the user.
-void LoadVault();
-// Stores a new master password; false (after telling the user) when data.enc could not be written.
-bool WriteFirstPassword();
-// Writes the list back to data.enc in its displayed order; false (after telling the user) when
-// the previous file had to be kept.
-bool SaveVault();
-
-void ShowCreateMode();
-void ShowVerifyMode();
+// The message for a vault file that could not be created, read or written: the file, the
+// system's reason and what follows for the user.
+QString FileFailureText(const QString &doing, const VaultFile &vault, const QString &consequence);
 
 // Text for the status line: the date, a blank and the time, without the time at exactly midnight.
 QString GeneralDateText(const QDateTime &moment);

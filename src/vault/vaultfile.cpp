@@ -1,8 +1,8 @@
-#include "vaultfile.h"
+#include "vault/vaultfile.h"
 
-#include "cipher.h"
-#include "fileexists.h"
-#include "vaulttext.h"
+#include "vault/cipher.h"
+#include "vault/fileexists.h"
+#include "vault/vaulttext.h"
 
 #include <QDir>
 #include <QFile>

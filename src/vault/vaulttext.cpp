@@ -1,6 +1,6 @@
-#include "vaulttext.h"
+#include "vault/vaulttext.h"
 
-#include "codepage1252.h"
+#include "vault/codepage1252.h"
 
 #include <QList>
 

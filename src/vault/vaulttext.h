@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry.h"
+#include "vault/entry.h"
 
 #include <QString>
 

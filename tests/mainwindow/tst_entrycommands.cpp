@@ -1,12 +1,11 @@
-#include "entrycommands.h"
-#include "entrylistmodel.h"
-#include "entrylistview.h"
-#include "filesizelimit.h"
-#include "fixturetest.h"
-#include "form1.h"
-#include "forms.h"
-#include "frmadd.h"
-#include "picturebutton.h"
+#include "mainwindow/entrycommands.h"
+#include "mainwindow/entrylistmodel.h"
+#include "mainwindow/entrylistview.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/frmadd.h"
+#include "support/filesizelimit.h"
+#include "support/fixturetest.h"
+#include "widgets/picturebutton.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -55,7 +54,7 @@ private:
     void reopen(const QList<Entry> &entries);
     void select(const QList<int> &rows);
     void clickHeader(int column);
-    frmAdd *dialog() const { return Forms::entryDialog; }
+    frmAdd *dialog() const { return m_form->commands().entryDialog(); }
     QByteArray vaultWith(const QList<Entry> &entries) const
     {
         return VaultFixture::vaultOf(u"master"_qs, entries);
@@ -112,7 +111,7 @@ void tst_EntryCommands::addThroughTheDialog()
     QTest::mouseClick(m_form->cmdAdd, Qt::LeftButton);
     QVERIFY(dialog());
     QCOMPARE(dialog()->windowTitle(), u"Add an entry"_qs);
-    QCOMPARE(EntryDialogState.mode, u"Add"_qs);
+    QCOMPARE(m_form->commands().EntryDialogState.mode, u"Add"_qs);
     QCOMPARE(dialog()->focusWidget(), dialog()->cmdDelete);
     QVERIFY(dialog()->txtUsername->text().isEmpty());
     QCOMPARE(dialog()->txtPassword->echoMode(), QLineEdit::Normal);
@@ -147,7 +146,7 @@ void tst_EntryCommands::editThroughTheDialog()
     QCOMPARE(dialog()->txtUsername->text(), u"bob"_qs);
     QCOMPARE(dialog()->txtPassword->text(), u"b-pass"_qs);
     QCOMPARE(dialog()->txtWebsite->text(), u"/home/bob"_qs);
-    QCOMPARE(EntryDialogState.row, 1);
+    QCOMPARE(m_form->commands().EntryDialogState.row, 1);
 
     dialog()->txtPassword->setText(u"new pass"_qs);
     // Enter in the user name box does nothing; in the website box it saves.
@@ -382,7 +381,7 @@ void tst_EntryCommands::openDialogStaysConsistent()
     QCOMPARE(editing->windowTitle(), u"Edit an entry"_qs);
     QCOMPARE(editing->txtUsername->text(), u"bob"_qs);
     QCOMPARE(editing->txtPassword->text(), u"typed"_qs);
-    QCOMPARE(EntryDialogState.mode, u"Edit"_qs);
+    QCOMPARE(m_form->commands().EntryDialogState.mode, u"Edit"_qs);
     QVERIFY(m_form->statusText().contains(u"already open"_qs));
 
     // The row being edited cannot be deleted; another can.
@@ -489,6 +488,27 @@ void tst_EntryCommands::sortByHeaderClicks()
     QTest::mouseClick(dialog()->cmdAdd, Qt::LeftButton);
     QCOMPARE(usernames(), QStringList({ u"carol"_qs, u"dave"_qs, u"bob"_qs, u"alice"_qs }));
     QCOMPARE(m_fixture->vaultBytes(), vaultWith(model->entries()));
+
+    // A click on an empty list sorts nothing, and the arrow keeps showing the order rows take.
+    reopen({ startEntries[0] });
+    model = m_form->entryModel();
+    clickHeader(0);
+    const Qt::SortOrder order = model->sortOrder();
+    select({ 0 });
+    m_fixture->desktop.answers.enqueue(QMessageBox::Ok);
+    QTest::mouseClick(m_form->cmdDelete, Qt::LeftButton);
+    clickHeader(0);
+    QCOMPARE(model->sortOrder(), order);
+    QCOMPARE(m_form->lstPass->header()->sortIndicatorOrder(), order);
+    for (const QString &name : { u"a"_qs, u"c"_qs }) {
+        QTest::mouseClick(m_form->cmdAdd, Qt::LeftButton);
+        dialog()->txtUsername->setText(name);
+        dialog()->txtPassword->setText(u"p"_qs);
+        QTest::mouseClick(dialog()->cmdAdd, Qt::LeftButton);
+    }
+    QCOMPARE(usernames(),
+             order == Qt::AscendingOrder ? QStringList({ u"a"_qs, u"c"_qs })
+                                         : QStringList({ u"c"_qs, u"a"_qs }));
 }
 
 QTEST_MAIN(tst_EntryCommands)

@@ -1,10 +1,10 @@
-#include "entrylistmodel.h"
-#include "entrylistview.h"
-#include "fixturetest.h"
-#include "form1.h"
-#include "forms.h"
-#include "frmpass.h"
-#include "picturebutton.h"
+#include "mainwindow/entrylistmodel.h"
+#include "mainwindow/entrylistview.h"
+#include "mainwindow/form1.h"
+#include "startup/frmpass.h"
+#include "startup/vaultoperations.h"
+#include "support/fixturetest.h"
+#include "widgets/picturebutton.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -59,7 +59,8 @@ void tst_Form1::loadSetsCaptionsColumnsAndStatus()
 
 void tst_Form1::buttonsAndTabOrder()
 {
-    Form1 *form = m_fixture->openWithPassword(u"unused"_qs);
+    m_fixture->writeVault(VaultFixture::line(u"master"_qs));
+    Form1 *form = m_fixture->openWithPassword(u"master"_qs);
     const QList<QPair<QWidget *, QRect>> layout = {
         { form->cmdAdd, { 4, 4, 77, 69 } },         { form->cmdDelete, { 84, 4, 77, 69 } },
         { form->cmdEdit, { 164, 4, 77, 69 } },      { form->cmdGoto, { 244, 4, 77, 69 } },
@@ -96,7 +97,8 @@ void tst_Form1::buttonsAndTabOrder()
 
 void tst_Form1::menus()
 {
-    Form1 *form = m_fixture->openWithPassword(u"unused"_qs);
+    m_fixture->writeVault(VaultFixture::line(u"master"_qs));
+    Form1 *form = m_fixture->openWithPassword(u"master"_qs);
     QStringList titles;
     for (QAction *menu : form->menuBar()->actions())
         titles << menu->text();
@@ -133,8 +135,11 @@ void tst_Form1::loadsEntriesInFileOrder()
     QAbstractItemModelTester tester(form->entryModel(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     form->load();
-    Forms::pass->txtPass->setText(u"master"_qs);
-    QTest::mouseClick(Forms::pass->cmdOK, Qt::LeftButton);
+    modGlobals::OpenVault(*form);
+    auto *gate = qobject_cast<frmPass *>(form->gate());
+    QVERIFY(gate);
+    gate->txtPass->setText(u"master"_qs);
+    QTest::mouseClick(gate->cmdOK, Qt::LeftButton);
 
     QCOMPARE(form->statusText(), u"Loaded 50 entries"_qs);
     QCOMPARE(form->entryModel()->entries(), entries);
@@ -147,7 +152,8 @@ void tst_Form1::loadsEntriesInFileOrder()
 
 void tst_Form1::resizeRule()
 {
-    Form1 *form = m_fixture->openWithPassword(u"unused"_qs);
+    m_fixture->writeVault(VaultFixture::line(u"master"_qs));
+    Form1 *form = m_fixture->openWithPassword(u"master"_qs);
     const int columnWidth = form->lstPass->header()->sectionSize(2);
     const int panelLimit = form->statusBar()->findChild<QLabel *>()->maximumWidth();
 

@@ -1,7 +1,7 @@
-#include "entrylistmodel.h"
-#include "entrylistview.h"
-#include "modlistviewenh.h"
-#include "scriptedplatform.h"
+#include "mainwindow/entrylistmodel.h"
+#include "mainwindow/entrylistview.h"
+#include "mainwindow/modlistviewenh.h"
+#include "support/scriptedplatform.h"
 
 #include <QTest>
 

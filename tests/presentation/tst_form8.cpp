@@ -1,8 +1,7 @@
-#include "branding.h"
-#include "fixturetest.h"
-#include "form1.h"
-#include "form8.h"
-#include "forms.h"
+#include "mainwindow/form1.h"
+#include "presentation/branding.h"
+#include "presentation/form8.h"
+#include "support/fixturetest.h"
 
 #include <QCheckBox>
 #include <QTest>
@@ -47,9 +46,9 @@ Form1 *tst_Form8::start()
 void tst_Form8::opensAtStartupUntilCleared()
 {
     auto &settings = m_fixture->desktop.settings;
-    start();
-    QVERIFY(Forms::help);
-    Form8 *viewer = Forms::help;
+    Form1 *form = start();
+    QVERIFY(form->helpViewer());
+    Form8 *viewer = form->helpViewer();
     QVERIFY(viewer->isVisible());
     QCOMPARE(viewer->windowTitle(), u"Readme/Help"_qs);
     QCOMPARE(viewer->rtf1->toPlainText(), u"Corvelle help\nsecond"_qs);
@@ -64,17 +63,17 @@ void tst_Form8::opensAtStartupUntilCleared()
     QCOMPARE(settings.value(ShowHelp), u"1"_qs);
     QTest::mouseClick(viewer->Check1, Qt::LeftButton);
     viewer->close();
-    QTRY_VERIFY(!Forms::help);
+    QTRY_VERIFY(!form->helpViewer());
 
     // The next start does not open it; the menu shows the box cleared.
     m_fixture.reset();
     init();
     m_fixture->desktop.settings.insert(ShowHelp, u"0"_qs);
-    Form1 *form = start();
-    QVERIFY(!Forms::help);
+    form = start();
+    QVERIFY(!form->helpViewer());
     form->mnuHelpItem[0]->trigger();
-    QVERIFY(Forms::help && Forms::help->isVisible());
-    QCOMPARE(Forms::help->Check1->checkState(), Qt::Unchecked);
+    QVERIFY(form->helpViewer() && form->helpViewer()->isVisible());
+    QCOMPARE(form->helpViewer()->Check1->checkState(), Qt::Unchecked);
 }
 
 void tst_Form8::storedValuesAtStartup_data()
@@ -96,10 +95,10 @@ void tst_Form8::storedValuesAtStartup()
     auto &settings = m_fixture->desktop.settings;
     settings.insert(ShowHelp, stored);
     Form1 *form = start();
-    QCOMPARE(bool(Forms::help), opensAtStartup);
+    QCOMPARE(bool(form->helpViewer()), opensAtStartup);
 
     form->mnuHelpItem[0]->trigger();
-    QCOMPARE(Forms::help->Check1->checkState(), state);
+    QCOMPARE(form->helpViewer()->Check1->checkState(), state);
     // Only a change of the box stores the setting.
     QCOMPARE(settings.value(ShowHelp),
              state == Qt::Unchecked ? stored : (state == Qt::Checked ? u"1"_qs : u"2"_qs));
@@ -109,22 +108,22 @@ void tst_Form8::missingDocumentShowsNothing()
 {
     QVERIFY(QFile::remove(m_fixture->folder.filePath(u"Help.rtf"_qs)));
     Form1 *form = start();
-    QVERIFY(!Forms::help);
+    QVERIFY(!form->helpViewer());
     form->mnuHelpItem[0]->trigger();
-    QTRY_VERIFY(!Forms::help);
+    QTRY_VERIFY(!form->helpViewer());
     QVERIFY(m_fixture->desktop.settings.isEmpty());
 }
 
 void tst_Form8::singleWindow()
 {
     Form1 *form = start();
-    Form8 *viewer = Forms::help;
+    Form8 *viewer = form->helpViewer();
     viewer->rtf1->setPlainText(u"scrolled away"_qs);
     form->mnuHelpItem[0]->trigger();
-    QCOMPARE(Forms::help.data(), viewer);
+    QCOMPARE(form->helpViewer(), viewer);
     QCOMPARE(viewer->rtf1->toPlainText(), u"scrolled away"_qs);
     form->close();
-    QTRY_VERIFY(!Forms::help);
+    QTRY_VERIFY(!form->helpViewer());
 }
 
 QTEST_MAIN(tst_Form8)

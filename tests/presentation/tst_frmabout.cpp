@@ -1,11 +1,10 @@
-#include "branding.h"
-#include "fixturetest.h"
-#include "form1.h"
-#include "forms.h"
-#include "frmabout.h"
-#include "frmwebsite.h"
-#include "linklabel.h"
-#include "picturebutton.h"
+#include "mainwindow/form1.h"
+#include "presentation/branding.h"
+#include "presentation/frmabout.h"
+#include "presentation/frmwebsite.h"
+#include "support/fixturetest.h"
+#include "widgets/linklabel.h"
+#include "widgets/picturebutton.h"
 
 #include <QLabel>
 #include <QTest>
@@ -40,7 +39,7 @@ void tst_frmAbout::init()
 frmAbout *tst_frmAbout::openAbout()
 {
     m_form->mnuAboutItem[0]->trigger();
-    return Forms::about;
+    return m_form->aboutBox();
 }
 
 void tst_frmAbout::showsTheVersionInformation()
@@ -60,7 +59,7 @@ void tst_frmAbout::showsTheVersionInformation()
     QCOMPARE(about->lblWebsite->text(), u"corvelle.example.org"_qs);
     QVERIFY(!about->Label5->text().isEmpty());
     about->close();
-    QTRY_VERIFY(!Forms::about);
+    QTRY_VERIFY(!m_form->aboutBox());
 
     version.major = 10;
     version.minor = 0;
@@ -91,13 +90,13 @@ void tst_frmAbout::twoClicksWithinASecondOpenOnce()
     auto &opened = m_fixture->desktop.openedUrls;
     frmAbout *about = openAbout();
     QTest::mouseClick(about->lblWebsite, Qt::LeftButton);
-    QVERIFY(Forms::website);
-    QCOMPARE(Forms::website->Timer1->interval(), 1000);
+    QVERIFY(m_form->linkOpener());
+    QCOMPARE(m_form->linkOpener()->Timer1->interval(), 1000);
     QTest::keyClick(about->lblWebsite, Qt::Key_Return);
     QCOMPARE(opened.size(), 1);
     QCOMPARE(linkTarget, u"Website"_qs);
 
-    QTRY_VERIFY_WITH_TIMEOUT(!Forms::website, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->linkOpener(), 3000);
     QTest::mouseClick(m_form->cmdWebsite, Qt::LeftButton);
     QCOMPARE(opened,
              QStringList({ u"http://corvelle.example.org"_qs, u"http://corvelle.example.org"_qs }));
@@ -107,11 +106,11 @@ void tst_frmAbout::twoClicksWithinASecondOpenOnce()
 void tst_frmAbout::exitRightAfterTheWebsiteButton()
 {
     QTest::mouseClick(m_form->cmdWebsite, Qt::LeftButton);
-    QVERIFY(Forms::website);
+    QVERIFY(m_form->linkOpener());
     m_form->mnuFileItem[0]->trigger();
     QVERIFY(m_fixture->desktop.programEnded());
     QCOMPARE(m_fixture->desktop.openedUrls.size(), 1);
-    QTRY_VERIFY(!Forms::website);
+    QTRY_VERIFY(!m_form->linkOpener());
 }
 
 void tst_frmAbout::skinLabels()
@@ -119,7 +118,7 @@ void tst_frmAbout::skinLabels()
     frmAbout *about = openAbout();
     QCOMPARE(about->SkinLabel1.size(), 1);
     about->close();
-    QTRY_VERIFY(!Forms::about);
+    QTRY_VERIFY(!m_form->aboutBox());
 
     Branding.skinsEnabled = true;
     about = openAbout();

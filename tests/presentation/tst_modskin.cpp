@@ -1,14 +1,13 @@
-#include "bannerview.h"
-#include "branding.h"
-#include "entrylistview.h"
-#include "fixturetest.h"
-#include "form1.h"
-#include "forms.h"
-#include "frmpass.h"
-#include "modskin.h"
-#include "picturebox.h"
-#include "picturebutton.h"
-#include "skin.h"
+#include "mainwindow/entrylistview.h"
+#include "mainwindow/form1.h"
+#include "presentation/bannerview.h"
+#include "presentation/branding.h"
+#include "presentation/modskin.h"
+#include "presentation/skin.h"
+#include "startup/frmpass.h"
+#include "support/fixturetest.h"
+#include "widgets/picturebox.h"
+#include "widgets/picturebutton.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -95,7 +94,8 @@ void tst_modSkin::skinWindowSteps()
     QCOMPARE(window.property("skin").toString(), u"Standard Skin"_qs);
     QVERIFY(window.mask().isEmpty());
 
-    // A skin without colours skips the colour pass; a newer system also resets the region.
+    // A skin without colours skips the colour pass. This desktop is never the newer system whose
+    // windows take the region step, so it is tried on its own.
     QWidget other;
     auto *otherBox = new QLineEdit(&other);
     otherBox->setObjectName(u"box"_qs);
@@ -103,10 +103,12 @@ void tst_modSkin::skinWindowSteps()
     Skin broken;
     broken.setBroken(true);
     modSkin::CurrentSkin = &broken;
-    m_fixture->desktop.nt6OrLater = true;
     other.resize(100, 50);
     modSkin::SkinWindow(&other);
     QCOMPARE(otherBox->palette().color(QPalette::Base), original);
+    QVERIFY(other.mask().isEmpty());
+    QVERIFY(!modSkin::IsNt6OrLater());
+    modSkin::ResetWindowRegion(&other);
     QCOMPARE(other.mask().boundingRect(),
              QRect(0, 0, other.frameGeometry().width() * 15, other.frameGeometry().height() * 15));
     modSkin::CurrentSkin = nullptr;
@@ -124,8 +126,8 @@ void tst_modSkin::bannerOnMainWindow()
     const int heightBefore = form->frameGeometry().height();
     const QRect bannerBefore = form->wbBanner->geometry();
     form->show();
-    Forms::pass->txtPass->setText(u"master"_qs);
-    QTest::mouseClick(Forms::pass->cmdOK, Qt::LeftButton);
+    m_fixture->gate()->txtPass->setText(u"master"_qs);
+    QTest::mouseClick(m_fixture->gate()->cmdOK, Qt::LeftButton);
 
     QVERIFY(modSkin::BannerBox);
     QCOMPARE(modSkin::BannerBox->objectName(), u"picBox"_qs);

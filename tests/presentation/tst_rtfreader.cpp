@@ -1,4 +1,4 @@
-#include "rtfreader.h"
+#include "presentation/rtfreader.h"
 
 #include <QTest>
 #include <QTextBlock>

@@ -1,9 +1,8 @@
-#include "entrylistmodel.h"
-#include "fixturetest.h"
-#include "form1.h"
-#include "forms.h"
-#include "frmpass.h"
-#include "modglobals.h"
+#include "mainwindow/entrylistmodel.h"
+#include "mainwindow/form1.h"
+#include "startup/frmpass.h"
+#include "support/fixturetest.h"
+#include "vault/modglobals.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -43,8 +42,8 @@ void tst_frmPass::firstRunCreatesVaultAndAsksForNewPassword()
 {
     Form1 *mainWindow = m_fixture->startMainWindow();
     QCOMPARE(m_fixture->vaultBytes(), QByteArray("\r\n"));
-    QVERIFY(Forms::pass);
-    frmPass *gate = Forms::pass;
+    QVERIFY(m_fixture->gate());
+    frmPass *gate = m_fixture->gate();
     QCOMPARE(gate->windowTitle(), u"Password Required"_qs);
     QVERIFY(modGlobals::PassMode);
     QCOMPARE(gate->SkinLabel1->text(),
@@ -68,7 +67,7 @@ void tst_frmPass::firstRunCreatesVaultAndAsksForNewPassword()
     QCOMPARE(modGlobals::MasterPassword, u"Secret 1"_qs);
     QCOMPARE(mainWindow->statusText(), u"Password created successfully"_qs);
     QVERIFY(mainWindow->isVisible());
-    QTRY_VERIFY(!Forms::pass);
+    QTRY_VERIFY(!m_fixture->gate());
     QVERIFY(!m_fixture->desktop.programEnded());
     QVERIFY(m_fixture->desktop.boxes.isEmpty());
 }
@@ -108,7 +107,7 @@ void tst_frmPass::createModeRefusals()
     QFETCH(bool, cleared);
 
     m_fixture->startMainWindow();
-    frmPass *gate = Forms::pass;
+    frmPass *gate = m_fixture->gate();
     gate->txtPass->setText(password);
     gate->txtPass2->setText(retyped);
     QTest::keyClick(gate->txtPass, Qt::Key_Enter);
@@ -135,9 +134,9 @@ void tst_frmPass::createModeAcceptsFourCharacters()
     m_fixture->writeVault(QByteArray());
     Form1 *mainWindow = m_fixture->startMainWindow();
     QVERIFY(modGlobals::PassMode);
-    Forms::pass->txtPass->setText(u"a b "_qs);
-    Forms::pass->txtPass2->setText(u"a b "_qs);
-    QTest::mouseClick(Forms::pass->cmdOK, Qt::LeftButton);
+    m_fixture->gate()->txtPass->setText(u"a b "_qs);
+    m_fixture->gate()->txtPass2->setText(u"a b "_qs);
+    QTest::mouseClick(m_fixture->gate()->cmdOK, Qt::LeftButton);
     QCOMPARE(m_fixture->vaultBytes(), VaultFixture::line(u"a b "_qs));
     QCOMPARE(mainWindow->statusText(), u"Password created successfully"_qs);
 }
@@ -148,9 +147,9 @@ void tst_frmPass::createModeKeepsRecordsUnderEmptyFirstLine()
     m_fixture->writeVault(VaultFixture::vaultOf(QString(), kept));
     Form1 *mainWindow = m_fixture->startMainWindow();
     QVERIFY(modGlobals::PassMode);
-    Forms::pass->txtPass->setText(u"newpass"_qs);
-    Forms::pass->txtPass2->setText(u"newpass"_qs);
-    QTest::mouseClick(Forms::pass->cmdOK, Qt::LeftButton);
+    m_fixture->gate()->txtPass->setText(u"newpass"_qs);
+    m_fixture->gate()->txtPass2->setText(u"newpass"_qs);
+    QTest::mouseClick(m_fixture->gate()->cmdOK, Qt::LeftButton);
     QCOMPARE(m_fixture->vaultBytes(), VaultFixture::vaultOf(u"newpass"_qs, kept));
     QCOMPARE(mainWindow->entryModel()->entries(), kept);
 }
@@ -161,7 +160,7 @@ void tst_frmPass::verifyModeLayoutAndAdmission()
     const QByteArray vault = VaultFixture::vaultOf(u"Master"_qs, entries);
     m_fixture->writeVault(vault);
     Form1 *mainWindow = m_fixture->startMainWindow();
-    frmPass *gate = Forms::pass;
+    frmPass *gate = m_fixture->gate();
     QVERIFY(!modGlobals::PassMode);
     QCOMPARE(modGlobals::StoredPassword, u"Master"_qs);
     QCOMPARE(gate->SkinLabel1->text(), u"Please enter your password"_qs);
@@ -177,7 +176,7 @@ void tst_frmPass::verifyModeLayoutAndAdmission()
     QCOMPARE(mainWindow->entryModel()->entries(), entries);
     QCOMPARE(modGlobals::MasterPassword, u"Master"_qs);
     QVERIFY(mainWindow->isVisible());
-    QTRY_VERIFY(!Forms::pass);
+    QTRY_VERIFY(!m_fixture->gate());
     QCOMPARE(m_fixture->vaultBytes(), vault);
 }
 
@@ -185,7 +184,7 @@ void tst_frmPass::wrongPasswordRetriesThenEnds()
 {
     m_fixture->writeVault(VaultFixture::line(u"Master"_qs));
     m_fixture->startMainWindow();
-    frmPass *gate = Forms::pass;
+    frmPass *gate = m_fixture->gate();
     auto &desktop = m_fixture->desktop;
 
     for (int attempt = 1; attempt <= 2; ++attempt) {
@@ -224,16 +223,16 @@ void tst_frmPass::cancelAndCloseEndTheProgram()
 
     // Cancel in the "Incorrect Password" box ends at once, without the three-tries message.
     desktop.answers.enqueue(QMessageBox::Cancel);
-    Forms::pass->txtPass->setText(u"wrong"_qs);
-    QTest::mouseClick(Forms::pass->cmdOK, Qt::LeftButton);
+    m_fixture->gate()->txtPass->setText(u"wrong"_qs);
+    QTest::mouseClick(m_fixture->gate()->cmdOK, Qt::LeftButton);
     QCOMPARE(desktop.boxes.size(), 1);
     QCOMPARE(desktop.endRequests, 1);
 
-    QTest::mouseClick(Forms::pass->cmdCancel, Qt::LeftButton);
+    QTest::mouseClick(m_fixture->gate()->cmdCancel, Qt::LeftButton);
     QCOMPARE(desktop.endRequests, 2);
-    QVERIFY(!Forms::pass->Timer1->isActive());
+    QVERIFY(!m_fixture->gate()->Timer1->isActive());
 
-    Forms::pass->close();
+    m_fixture->gate()->close();
     QCOMPARE(desktop.endRequests, 3);
     QCOMPARE(m_fixture->vaultBytes(), VaultFixture::line(u"Master"_qs));
 
@@ -241,14 +240,14 @@ void tst_frmPass::cancelAndCloseEndTheProgram()
     m_fixture.reset();
     m_fixture = std::make_unique<VaultFixture>();
     m_fixture->startMainWindow();
-    QTest::keyClick(Forms::pass->txtPass, Qt::Key_Escape);
-    QVERIFY(Forms::pass->isVisible());
+    QTest::keyClick(m_fixture->gate()->txtPass, Qt::Key_Escape);
+    QVERIFY(m_fixture->gate()->isVisible());
     QVERIFY(!m_fixture->desktop.programEnded());
 
     // Closing a first-run gate after a refused try leaves the new, empty vault.
-    Forms::pass->txtPass->setText(u"ab"_qs);
-    QTest::mouseClick(Forms::pass->cmdOK, Qt::LeftButton);
-    Forms::pass->close();
+    m_fixture->gate()->txtPass->setText(u"ab"_qs);
+    QTest::mouseClick(m_fixture->gate()->cmdOK, Qt::LeftButton);
+    m_fixture->gate()->close();
     QVERIFY(m_fixture->desktop.programEnded());
     QCOMPARE(m_fixture->vaultBytes(), QByteArray("\r\n"));
 }
@@ -257,8 +256,8 @@ void tst_frmPass::gateKeepsMainWindowHidden()
 {
     m_fixture->writeVault(VaultFixture::line(u"Master"_qs));
     Form1 *mainWindow = m_fixture->startMainWindow();
-    QVERIFY(Forms::pass->Timer1->isActive());
-    QCOMPARE(Forms::pass->Timer1->interval(), 100);
+    QVERIFY(m_fixture->gate()->Timer1->isActive());
+    QCOMPARE(m_fixture->gate()->Timer1->interval(), 100);
     // The start-up shows the main window after the gate has opened; the timer hides it again.
     QVERIFY(mainWindow->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!mainWindow->isVisible(), 2000);
@@ -269,7 +268,7 @@ void tst_frmPass::gateKeepsMainWindowHidden()
 void tst_frmPass::accessibleNames()
 {
     m_fixture->startMainWindow();
-    frmPass *gate = Forms::pass;
+    frmPass *gate = m_fixture->gate();
     QCOMPARE(gate->txtPass->accessibleName(), u"Password"_qs);
     QCOMPARE(gate->txtPass2->accessibleName(), u"Retype Password"_qs);
     QCOMPARE(gate->cmdOK->text(), u"Ok"_qs);

@@ -1,17 +1,25 @@
-#include "branding.h"
-#include "fixturetest.h"
-#include "form1.h"
-#include "forms.h"
-#include "frmpass.h"
-#include "frmsplash.h"
-#include "modskin.h"
-#include "skin.h"
+#include "mainwindow/form1.h"
+#include "presentation/branding.h"
+#include "presentation/modskin.h"
+#include "presentation/skin.h"
+#include "startup/frmpass.h"
+#include "startup/frmsplash.h"
+#include "support/fixturetest.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+namespace {
+
+frmPass *gateOf(const frmSplash *splash)
+{
+    return splash->mainWindow() ? qobject_cast<frmPass *>(splash->mainWindow()->gate()) : nullptr;
+}
+
+} // namespace
 
 class tst_frmSplash : public FixtureTest
 {
@@ -57,15 +65,15 @@ void tst_frmSplash::startUpOrder()
     QCOMPARE(splash->Timer2->interval(), frmSplash::TickMilliseconds);
     QCOMPARE(mainWindowCount(), 0);
 
-    QTRY_VERIFY_WITH_TIMEOUT(Forms::main, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(splash->mainWindow(), 5000);
     QCOMPARE(splash->intTemp, 150);
     QVERIFY(!splash->Timer2->isActive());
-    QCOMPARE(Forms::main->windowTitle(), u"Corvelle by Corvelle Software"_qs);
-    QCOMPARE(Forms::main->windowIcon().cacheKey(), splash->windowIcon().cacheKey());
+    QCOMPARE(splash->mainWindow()->windowTitle(), u"Corvelle by Corvelle Software"_qs);
+    QCOMPARE(splash->mainWindow()->windowIcon().cacheKey(), splash->windowIcon().cacheKey());
     // With no vault the gate opens in create mode, naming the product.
-    QVERIFY(Forms::pass);
-    QVERIFY(Forms::pass->SkinLabel1->text().contains(u"used Corvelle,"_qs));
-    QVERIFY(Forms::splash);
+    QVERIFY(gateOf(splash));
+    QVERIFY(gateOf(splash)->SkinLabel1->text().contains(u"used Corvelle,"_qs));
+    QVERIFY(QApplication::topLevelWidgets().contains(splash));
     QVERIFY(splash->isHidden());
 
     QTest::qWait(100);
@@ -78,9 +86,9 @@ void tst_frmSplash::verifyModeAndCancel()
     m_fixture->writeVault(VaultFixture::line(u"master"_qs));
     auto *splash = new frmSplash;
     splash->load();
-    QTRY_VERIFY_WITH_TIMEOUT(Forms::pass, 5000);
-    QCOMPARE(Forms::pass->SkinLabel1->text(), u"Please enter your password"_qs);
-    QTest::mouseClick(Forms::pass->cmdCancel, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(gateOf(splash), 5000);
+    QCOMPARE(gateOf(splash)->SkinLabel1->text(), u"Please enter your password"_qs);
+    QTest::mouseClick(gateOf(splash)->cmdCancel, Qt::LeftButton);
     QVERIFY(m_fixture->desktop.programEnded());
     QCOMPARE(m_fixture->vaultBytes(), VaultFixture::line(u"master"_qs));
 }
@@ -97,10 +105,10 @@ void tst_frmSplash::skinnedSplash()
     QCOMPARE(modSkin::Companion().skin(), splash->skn.get());
 
     // Every window that loads after the splash takes the skin, the gate among them.
-    QTRY_VERIFY_WITH_TIMEOUT(Forms::main, 5000);
-    QCOMPARE(Forms::pass->property("skin").toString(), u"Standard Skin"_qs);
+    QTRY_VERIFY_WITH_TIMEOUT(splash->mainWindow(), 5000);
+    QCOMPARE(gateOf(splash)->property("skin").toString(), u"Standard Skin"_qs);
     // The skin companion stops when the main window closes.
-    Forms::main->close();
+    splash->mainWindow()->close();
     QVERIFY(!modSkin::Companion().isRunning());
     QVERIFY(m_fixture->desktop.programEnded());
 }

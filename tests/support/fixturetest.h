@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vaultfixture.h"
+#include "support/vaultfixture.h"
 
 #include <QObject>
 

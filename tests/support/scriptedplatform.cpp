@@ -1,5 +1,6 @@
-#include "scriptedplatform.h"
+#include "support/scriptedplatform.h"
 
+#include <QTest>
 #include <QWidget>
 
 ScriptedPlatform::ScriptedPlatform()
@@ -10,6 +11,11 @@ ScriptedPlatform::ScriptedPlatform()
 ScriptedPlatform::~ScriptedPlatform()
 {
     setPlatform(nullptr);
+    if (!answers.isEmpty())
+        QTest::qFail(
+            qPrintable(
+                QStringLiteral("%1 scripted message box answer(s) never used").arg(answers.size())),
+            __FILE__, __LINE__);
 }
 
 QMessageBox::StandardButton ScriptedPlatform::showMessageBox(QWidget *parent,
@@ -21,13 +27,21 @@ QMessageBox::StandardButton ScriptedPlatform::showMessageBox(QWidget *parent,
                    window && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) });
     if (!answers.isEmpty())
         return answers.dequeue();
-    if (request.defaultButton != QMessageBox::NoButton)
-        return request.defaultButton;
+    int buttonCount = 0;
+    QMessageBox::StandardButton only = QMessageBox::NoButton;
     for (int bit = 0; bit < 32; ++bit) {
-        if (request.buttons.testFlag(QMessageBox::StandardButton(1u << bit)))
-            return QMessageBox::StandardButton(1u << bit);
+        if (request.buttons.testFlag(QMessageBox::StandardButton(1u << bit))) {
+            ++buttonCount;
+            only = QMessageBox::StandardButton(1u << bit);
+        }
     }
-    return QMessageBox::NoButton;
+    if (buttonCount != 1) {
+        QTest::qFail(qPrintable(QStringLiteral("unscripted answer to the message box \"")
+                                + request.text + u'"'),
+                     __FILE__, __LINE__);
+        return request.defaultButton != QMessageBox::NoButton ? request.defaultButton : only;
+    }
+    return only;
 }
 
 void ScriptedPlatform::endProgram()
@@ -53,11 +67,6 @@ void ScriptedPlatform::setTopmost(QWidget *window, bool onTop)
     applyTopmostFlag(window, onTop);
 }
 
-QIcon ScriptedPlatform::iconGroup(const QString &name)
-{
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(name.toLower()));
-}
-
 void ScriptedPlatform::clearClipboard()
 {
     ++clipboardClears;
@@ -81,11 +90,6 @@ bool ScriptedPlatform::openUrl(const QString &address)
 {
     openedUrls.append(address);
     return !openerFails;
-}
-
-bool ScriptedPlatform::isNt6OrLater()
-{
-    return nt6OrLater;
 }
 
 QString ScriptedPlatform::settingKey(const QString &application, const QString &section,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <QList>
 #include <QMap>
@@ -8,7 +8,8 @@
 #include <QQueue>
 
 // A stand-in for the desktop: message boxes answer from a script, and every request is recorded
-// so that a test can check what the program asked and did.
+// so that a test can check what the program asked and did. A box that offers a choice must have
+// its answer scripted, and every scripted answer must be used: either slip fails the test.
 class ScriptedPlatform : public Platform
 {
 public:
@@ -26,8 +27,7 @@ public:
     ScriptedPlatform();
     ~ScriptedPlatform() override;
 
-    // The answers of the next boxes, in order; without one a box answers with its default button,
-    // or its first button.
+    // The answers of the next boxes, in order; a box with a single button needs none.
     QQueue<QMessageBox::StandardButton> answers;
     QList<ShownBox> boxes;
     int endRequests = 0;
@@ -36,7 +36,6 @@ public:
     QStringList openedLocations;
     QStringList openedUrls;
     bool openerFails = false;
-    bool nt6OrLater = false;
     int clipboardClears = 0;
     QString clipboardText;
     bool clipboardSecret = false;
@@ -52,12 +51,10 @@ public:
     void saveSetting(const QString &application, const QString &section, const QString &key,
                      const QString &value) override;
     void setTopmost(QWidget *window, bool onTop) override;
-    QIcon iconGroup(const QString &name) override;
     void clearClipboard() override;
     void setClipboardText(const QString &text, bool secret) override;
     bool openLocation(const QString &target) override;
     bool openUrl(const QString &address) override;
-    bool isNt6OrLater() override;
 
     static QString settingKey(const QString &application, const QString &section,
                               const QString &key);

@@ -1,15 +1,14 @@
-#include "vaultfixture.h"
+#include "support/vaultfixture.h"
 
-#include "branding.h"
-#include "cipher.h"
-#include "form1.h"
-#include "form8.h"
-#include "forms.h"
-#include "frmpass.h"
-#include "frmwebsite.h"
-#include "modglobals.h"
-#include "modskin.h"
-#include "vaultfile.h"
+#include "mainwindow/form1.h"
+#include "presentation/branding.h"
+#include "startup/frmpass.h"
+#include "startup/programstate.h"
+#include "startup/vaultoperations.h"
+#include "vault/cipher.h"
+#include "vault/modglobals.h"
+#include "vault/programfolder.h"
+#include "vault/vaultfile.h"
 
 #include <QApplication>
 #include <QFile>
@@ -20,20 +19,10 @@
 
 VaultFixture::VaultFixture()
 {
-    resetProgram();
+    ResetProgramState();
     LoadBranding();
-    modGlobals::VaultFolder = folder.path();
-    // No help document unless a test writes one.
-    Form8::DocumentFolder = folder.path();
-}
-
-void VaultFixture::resetProgram()
-{
-    modGlobals::reset();
-    modSkin::reset();
-    ResetBranding();
-    linkTarget.clear();
-    Form8::DocumentFolder.clear();
+    // The vault, and no help document unless a test writes one.
+    setProgramFolder(folder.path());
 }
 
 VaultFixture::~VaultFixture()
@@ -45,7 +34,7 @@ VaultFixture::~VaultFixture()
     }
     for (const QPointer<QWidget> &window : windows)
         delete window.data();
-    resetProgram();
+    ResetProgramState();
 }
 
 QString VaultFixture::vaultPath() const
@@ -68,20 +57,28 @@ QByteArray VaultFixture::vaultBytes() const
 
 Form1 *VaultFixture::startMainWindow()
 {
-    auto *mainWindow = new Form1;
-    mainWindow->load();
-    mainWindow->show();
-    return mainWindow;
+    m_mainWindow = modGlobals::LoadMainWindow(nullptr);
+    m_mainWindow->show();
+    return m_mainWindow;
 }
 
 Form1 *VaultFixture::openWithPassword(const QString &password)
 {
     Form1 *mainWindow = startMainWindow();
-    if (!Forms::pass)
+    frmPass *passGate = gate();
+    if (!passGate)
         qFatal("the gate did not open");
-    Forms::pass->txtPass->setText(password);
-    QTest::mouseClick(Forms::pass->cmdOK, Qt::LeftButton);
+    passGate->txtPass->setText(password);
+    QTest::mouseClick(passGate->cmdOK, Qt::LeftButton);
+    if (modGlobals::MasterPassword.isEmpty() || !mainWindow->isVisible()
+        || (gate() && gate()->isVisible()))
+        qFatal("the gate did not admit the password \"%s\"", qPrintable(password));
     return mainWindow;
+}
+
+frmPass *VaultFixture::gate() const
+{
+    return m_mainWindow ? qobject_cast<frmPass *>(m_mainWindow->gate()) : nullptr;
 }
 
 void VaultFixture::writeHelp(const QByteArray &rtf) const

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "entry.h"
-#include "scriptedplatform.h"
+#include "support/scriptedplatform.h"
+#include "vault/entry.h"
 
+#include <QPointer>
 #include <QTemporaryDir>
 
 class Form1;
+class frmPass;
 
 // A fresh start for one test: the vault in a temporary folder, the program-wide values as at
 // start-up, the branding loaded and the scripted desktop installed. Windows left open are
@@ -21,10 +23,13 @@ public:
     QByteArray vaultBytes() const;
     void writeHelp(const QByteArray &rtf) const;
 
-    // Loads and shows the main window as the start-up does; its load opens the gate.
+    // Loads and shows the main window as the start-up does; the vault check opens the gate.
     Form1 *startMainWindow();
-    // Starts, then passes the gate with the master password stored in the vault.
+    // Starts, then passes the gate with the master password stored in the vault; a password the
+    // gate refuses stops the test.
     Form1 *openWithPassword(const QString &password);
+    // The gate of the last main window started, while it is open.
+    frmPass *gate() const;
 
     // The ciphered bytes of a text followed by CR LF.
     static QByteArray line(const QString &text);
@@ -34,5 +39,5 @@ public:
     QTemporaryDir folder;
 
 private:
-    static void resetProgram();
+    QPointer<Form1> m_mainWindow;
 };

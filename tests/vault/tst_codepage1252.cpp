@@ -1,5 +1,5 @@
-#include "cipher.h"
-#include "codepage1252.h"
+#include "vault/cipher.h"
+#include "vault/codepage1252.h"
 
 #include <QTest>
 

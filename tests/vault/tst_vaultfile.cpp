@@ -1,6 +1,6 @@
-#include "cipher.h"
-#include "filesizelimit.h"
-#include "vaultfile.h"
+#include "support/filesizelimit.h"
+#include "vault/cipher.h"
+#include "vault/vaultfile.h"
 
 #include <QDir>
 #include <QFile>

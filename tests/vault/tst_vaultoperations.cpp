@@ -1,10 +1,11 @@
-#include "entrylistmodel.h"
-#include "filesizelimit.h"
-#include "fixturetest.h"
-#include "form1.h"
-#include "forms.h"
-#include "frmpass.h"
-#include "modglobals.h"
+#include "mainwindow/entrylistmodel.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/savevault.h"
+#include "startup/frmpass.h"
+#include "support/filesizelimit.h"
+#include "support/fixturetest.h"
+#include "vault/modglobals.h"
+#include "vault/programfolder.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -29,14 +30,14 @@ private:
 
 void tst_VaultOperations::vaultThatCannotBeCreatedEndsTheProgram()
 {
-    modGlobals::VaultFolder = m_fixture->folder.filePath(u"gone"_qs);
+    setProgramFolder(m_fixture->folder.filePath(u"gone"_qs));
     m_fixture->startMainWindow();
     auto &desktop = m_fixture->desktop;
     QCOMPARE(desktop.boxes.size(), 1);
     QVERIFY(desktop.boxes[0].text.startsWith(u"Could not create the vault file \""_qs
                                              + modGlobals::vaultPath() + u"\": "_qs));
     QVERIFY(desktop.programEnded());
-    QVERIFY(!Forms::pass);
+    QVERIFY(!m_fixture->gate());
 }
 
 void tst_VaultOperations::unreadableVaultEndsWithoutWriting()
@@ -47,7 +48,7 @@ void tst_VaultOperations::unreadableVaultEndsWithoutWriting()
     QCOMPARE(desktop.boxes.size(), 1);
     QVERIFY(desktop.boxes[0].text.contains(modGlobals::vaultPath()));
     QVERIFY(desktop.programEnded());
-    QVERIFY(!Forms::pass);
+    QVERIFY(!m_fixture->gate());
     QVERIFY(QFileInfo::exists(m_fixture->folder.filePath(u"data.enc/inside"_qs)));
 }
 
@@ -57,9 +58,9 @@ void tst_VaultOperations::failedFirstPasswordKeepsTheGate()
     QVERIFY(QFile::remove(m_fixture->vaultPath()));
     QVERIFY(QDir(m_fixture->folder.path()).mkdir(u"data.enc"_qs));
 
-    Forms::pass->txtPass->setText(u"first pass"_qs);
-    Forms::pass->txtPass2->setText(u"first pass"_qs);
-    QTest::mouseClick(Forms::pass->cmdOK, Qt::LeftButton);
+    m_fixture->gate()->txtPass->setText(u"first pass"_qs);
+    m_fixture->gate()->txtPass2->setText(u"first pass"_qs);
+    QTest::mouseClick(m_fixture->gate()->cmdOK, Qt::LeftButton);
 
     auto &desktop = m_fixture->desktop;
     QCOMPARE(desktop.boxes.size(), 1);
@@ -67,15 +68,15 @@ void tst_VaultOperations::failedFirstPasswordKeepsTheGate()
     QVERIFY(desktop.boxes[0].text.endsWith(
         u"The master password was not stored. Please try again."_qs));
     QVERIFY(!desktop.programEnded());
-    QVERIFY(Forms::pass && Forms::pass->isVisible());
-    QVERIFY(Forms::pass->Timer1->isActive());
-    QCOMPARE(Forms::pass->txtPass->text(), u"first pass"_qs);
+    QVERIFY(m_fixture->gate() && m_fixture->gate()->isVisible());
+    QVERIFY(m_fixture->gate()->Timer1->isActive());
+    QCOMPARE(m_fixture->gate()->txtPass->text(), u"first pass"_qs);
     QVERIFY(modGlobals::MasterPassword.isEmpty());
     QVERIFY(form->statusText().isEmpty());
 
     // Once the folder is fixed, the same gate stores the password.
     QVERIFY(QDir(m_fixture->folder.path()).rmdir(u"data.enc"_qs));
-    QTest::mouseClick(Forms::pass->cmdOK, Qt::LeftButton);
+    QTest::mouseClick(m_fixture->gate()->cmdOK, Qt::LeftButton);
     QCOMPARE(m_fixture->vaultBytes(), VaultFixture::line(u"first pass"_qs));
     QCOMPARE(form->statusText(), u"Password created successfully"_qs);
 }
@@ -88,7 +89,7 @@ void tst_VaultOperations::saveWritesDisplayedOrder()
     model->addEntry({ u"A"_qs, u"1"_qs, u"x"_qs });
     model->setSortState(true, 0, Qt::AscendingOrder);
 
-    QVERIFY(modGlobals::SaveVault());
+    QVERIFY(modGlobals::SaveVault(*form));
     QCOMPARE(m_fixture->vaultBytes(),
              VaultFixture::vaultOf(
                  u"pw"_qs, { { u"A"_qs, u"1"_qs, u"x"_qs }, { u"b"_qs, u"2"_qs, QString() } }));
@@ -96,7 +97,7 @@ void tst_VaultOperations::saveWritesDisplayedOrder()
 
     // A vault deleted while the program runs is written anew, whole.
     QVERIFY(QFile::remove(m_fixture->vaultPath()));
-    QVERIFY(modGlobals::SaveVault());
+    QVERIFY(modGlobals::SaveVault(*form));
     QCOMPARE(m_fixture->vaultBytes(), VaultFixture::vaultOf(u"pw"_qs, model->entries()));
 }
 
@@ -111,7 +112,7 @@ void tst_VaultOperations::failedSaveKeepsPreviousFileAndSaysSo()
     bool saved = true;
     {
         const FileSizeLimit limit(before.size());
-        saved = modGlobals::SaveVault();
+        saved = modGlobals::SaveVault(*form);
     }
     QVERIFY(!saved);
     QCOMPARE(m_fixture->vaultBytes(), before);

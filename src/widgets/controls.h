@@ -2,11 +2,18 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
 
 // Controls carry the names they always had, so that tests and the colour pass find them.
 namespace Controls {
+
+// The gate, the entry dialog and the About box are plain windows with these flags, not QDialog:
+// a QDialog closes itself on Escape, and in these windows Escape must do nothing, since none of
+// their buttons is a cancel button. A fixed frame with a close box and no minimize or maximize.
+inline constexpr Qt::WindowFlags DialogFlags = Qt::Dialog | Qt::CustomizeWindowHint
+    | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
 template <typename Control>
 Control *placed(Control *control, const char *name, QRect geometry)
@@ -42,6 +49,25 @@ inline void bringForward(QWidget *window)
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+// The rule of the windows that exist at most once: one that is open is brought forward; otherwise
+// create() makes and loads a new one (nullptr when there is nothing to show), which is then
+// centred, shown and kept in open.
+template <typename Window, typename Create>
+Window *showOnce(QPointer<Window> &open, Create create)
+{
+    if (open) {
+        bringForward(open);
+        return open;
+    }
+    Window *window = create();
+    if (!window)
+        return nullptr;
+    open = window;
+    centreOnScreen(window);
+    window->show();
+    return window;
 }
 
 } // namespace Controls

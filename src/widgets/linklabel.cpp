@@ -1,4 +1,4 @@
-#include "linklabel.h"
+#include "widgets/linklabel.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

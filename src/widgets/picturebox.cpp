@@ -1,6 +1,6 @@
-#include "picturebox.h"
+#include "widgets/picturebox.h"
 
-#include "twips.h"
+#include "widgets/twips.h"
 
 #include <QPainter>
 
