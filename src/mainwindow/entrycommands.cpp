@@ -11,6 +11,14 @@
 
 #include <array>
 
+void EntryDialogValues::followReloadedList(const EntryListModel &model)
+{
+    if (isAdd())
+        return;
+    row = model.rowOfEntry({ username, password, location, {} });
+    rowId = row >= 0 ? model.idAt(row) : 0;
+}
+
 EntryCommands::EntryCommands(Form1 &main)
     : m_main(main)
 { }
@@ -72,11 +80,11 @@ void EntryCommands::Edit()
 
 void EntryCommands::Delete()
 {
-    const int row = selectedRowOr(QStringLiteral("You must first select an entry to delete."));
+    int row = selectedRowOr(QStringLiteral("You must first select an entry to delete."));
     if (row < 0)
         return;
     EntryListModel *model = m_main.entryModel();
-    const EntryListModel::RowId id = model->idAt(row);
+    EntryListModel::RowId id = model->idAt(row);
     if (m_dialog && !EntryDialogState.isAdd() && EntryDialogState.rowId == id) {
         m_main.SetStatus(QStringLiteral(
             "This entry is open for editing: save or cancel it before deleting it."));
@@ -92,7 +100,22 @@ void EntryCommands::Delete()
         return;
     }
     model->removeEntry(row);
-    if (!modGlobals::SaveVault(m_main)) {
+    modGlobals::SaveOutcome outcome = modGlobals::SaveVault(m_main);
+    // The other version is shown now: the deletion is made there too when the entry is in it.
+    while (outcome == modGlobals::SaveOutcome::Reloaded) {
+        if (m_dialog)
+            EntryDialogState.followReloadedList(*model);
+        row = model->rowOfEntry(entry);
+        if (row < 0) {
+            m_main.SetStatus(QStringLiteral("The entry is not in the version on disk; nothing "
+                                            "was deleted."));
+            return;
+        }
+        id = model->idAt(row);
+        model->removeEntry(row);
+        outcome = modGlobals::SaveVault(m_main);
+    }
+    if (outcome == modGlobals::SaveOutcome::NotSaved) {
         model->insertEntry(row, entry, id);
         m_main.lstPass->setRowSelected(row, true);
         return;
@@ -121,9 +144,8 @@ void EntryCommands::GoTo()
         return;
     m_main.SetStatus(QStringLiteral("Opening Location..."));
     const QString target = GoToTarget(m_main.entryModel()->entryAt(row).location);
-    if (!platform().openLocation(target))
-        m_main.SetStatus(QStringLiteral("Could not open the location: the desktop's opener "
-                                        "(xdg-open) could not be started."));
+    if (const QString failure = platform().openLocation(target); !failure.isEmpty())
+        m_main.SetStatus(failure);
 }
 
 QString EntryCommands::GoToTarget(const QString &location)

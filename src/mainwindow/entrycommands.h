@@ -20,6 +20,9 @@ struct EntryDialogValues
     EntryListModel::RowId rowId = 0;
 
     bool isAdd() const { return mode == u"Add"; }
+    // After the list was reloaded with new ids: the edited entry is found again by its values
+    // (or, when it is gone, a save adds what was typed as a new entry).
+    void followReloadedList(const EntryListModel &model);
 };
 
 // The commands on the entries of the main window's list. Each reports its outcome on the status

@@ -121,6 +121,24 @@ void EntryListModel::removeEntry(int row)
     endRemoveRows();
 }
 
+void EntryListModel::replaceEntries(const QList<Entry> &entries)
+{
+    beginResetModel();
+    m_entries = entries;
+    m_ids.clear();
+    m_ids.reserve(entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        m_ids.append(m_nextId++);
+    endResetModel();
+    if (m_sorted)
+        sortRows();
+}
+
+int EntryListModel::rowOfEntry(const Entry &entry) const
+{
+    return int(m_entries.indexOf(entry));
+}
+
 int EntryListModel::setEntry(int row, const Entry &entry)
 {
     m_entries[row] = entry;

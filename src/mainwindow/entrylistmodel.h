@@ -43,6 +43,10 @@ public:
     // Puts a removed row back where it was, with its id.
     void insertEntry(int row, const Entry &entry, RowId id);
     void removeEntry(int row);
+    // All rows anew, in their place while sorted mode is on; every row gets a new id.
+    void replaceEntries(const QList<Entry> &entries);
+    // The first row that holds an equal entry, or -1.
+    int rowOfEntry(const Entry &entry) const;
     // Changes a row; while sorted it may move. Returns the row's new position.
     int setEntry(int row, const Entry &entry);
 

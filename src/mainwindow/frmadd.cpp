@@ -27,7 +27,7 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect 
 
 } // namespace
 
-frmAdd::frmAdd(Form1 &main, const EntryDialogValues &state)
+frmAdd::frmAdd(Form1 &main, EntryDialogValues &state)
     : QWidget(nullptr, Controls::DialogFlags)
     , m_main(main)
     , m_state(state)
@@ -70,7 +70,7 @@ frmAdd::frmAdd(Form1 &main, const EntryDialogValues &state)
     connect(cmdDelete, &PictureButton::clicked, this, &QWidget::close);
 }
 
-frmAdd *frmAdd::create(Form1 &main, const EntryDialogValues &state)
+frmAdd *frmAdd::create(Form1 &main, EntryDialogValues &state)
 {
     auto *dialog = new frmAdd(main, state);
     dialog->load();
@@ -115,23 +115,29 @@ void frmAdd::save()
 
     EntryListModel *model = m_main.entryModel();
     const int editedRow = m_state.isAdd() ? -1 : model->rowOf(m_state.rowId);
+    modGlobals::SaveOutcome outcome;
     if (editedRow >= 0) {
         const Entry before = model->entryAt(editedRow);
         const int row = model->setEntry(editedRow, entry);
-        if (!modGlobals::SaveVault(m_main)) {
+        outcome = modGlobals::SaveVault(m_main);
+        if (outcome == modGlobals::SaveOutcome::NotSaved) {
             // Back to what the file holds; the dialog keeps what was typed.
             model->removeEntry(row);
             model->insertEntry(editedRow, before, m_state.rowId);
-            return;
         }
     } else {
         // Also an edited row that has gone meanwhile: what was typed is kept as a new entry.
         const int row = model->addEntry(entry);
-        if (!modGlobals::SaveVault(m_main)) {
+        outcome = modGlobals::SaveVault(m_main);
+        if (outcome == modGlobals::SaveOutcome::NotSaved)
             model->removeEntry(row);
-            return;
-        }
     }
+    // After a reload the list shows the other version; the dialog keeps what was typed, to be
+    // saved onto that version with another click.
+    if (outcome == modGlobals::SaveOutcome::Reloaded)
+        m_state.followReloadedList(*model);
+    if (outcome != modGlobals::SaveOutcome::Saved)
+        return;
     m_main.SetStatus(QStringLiteral("Added new entry.  Data saved."));
     close();
 }

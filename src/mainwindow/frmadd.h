@@ -16,7 +16,7 @@ class frmAdd : public QWidget
 
 public:
     // A dialog loaded from the state it saves by, for the list of the given main window.
-    static frmAdd *create(Form1 &main, const EntryDialogValues &state);
+    static frmAdd *create(Form1 &main, EntryDialogValues &state);
 
     QLabel *SkinLabel1;
     QLineEdit *txtUsername;
@@ -28,7 +28,7 @@ public:
     PictureButton *cmdDelete;
 
 private:
-    frmAdd(Form1 &main, const EntryDialogValues &state);
+    frmAdd(Form1 &main, EntryDialogValues &state);
 
     void load();
     void save();
@@ -36,5 +36,5 @@ private:
     bool refuse(const QString &message);
 
     Form1 &m_main;
-    const EntryDialogValues &m_state;
+    EntryDialogValues &m_state;
 };

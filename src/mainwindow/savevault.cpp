@@ -4,24 +4,94 @@
 #include "mainwindow/form1.h"
 #include "platform/platform.h"
 #include "vault/modglobals.h"
-#include "vault/programfolder.h"
-#include "vault/vaultfile.h"
+#include "vault/vaultsession.h"
 
 namespace modGlobals {
 
-bool SaveVault(Form1 &main)
+namespace {
+
+SaveOutcome tellFailure(Form1 &main, const VaultSession &vault)
 {
-    VaultFile vault(programFolder());
-    if (!vault.ensureExists() || !vault.save(MasterPassword, main.entryModel()->entries())) {
-        main.SetStatus(QStringLiteral("Save failed: ") + vault.errorString());
+    main.SetStatus(QStringLiteral("Save failed: ") + vault.errorString());
+    MsgBox(&main,
+           FileFailureText(QStringLiteral("save"), vault.path(), vault.errorString(),
+                           QStringLiteral("Your change was not saved; the file still holds what "
+                                          "it held before.")));
+    return SaveOutcome::NotSaved;
+}
+
+SaveOutcome reload(Form1 &main, VaultSession &vault)
+{
+    VaultContents contents;
+    if (!vault.read(&contents)) {
+        main.SetStatus(QStringLiteral("Reload failed: ") + vault.errorString());
         MsgBox(&main,
-               FileFailureText(QStringLiteral("save"), vault,
-                               QStringLiteral("Your change was not saved; the file still holds "
-                                              "what it held before.")));
-        return false;
+               FileFailureText(QStringLiteral("read"), vault.path(), vault.errorString(),
+                               QStringLiteral("Your change was not saved, and the list is as it "
+                                              "was.")));
+        return SaveOutcome::NotSaved;
     }
-    main.SetStatus(QStringLiteral("Saved ") + GeneralDateText(QDateTime::currentDateTime()));
-    return true;
+    if (contents.firstLine != MasterPassword) {
+        main.SetStatus(QStringLiteral("Not saved: the vault file was changed by another program."));
+        MsgBox(&main,
+               QStringLiteral("The vault file \"%1\" now has another master password. Your change "
+                              "was not saved, and the list is as it was. Close Corvelle and open "
+                              "it again to open the new version.")
+                   .arg(vault.path()));
+        return SaveOutcome::NotSaved;
+    }
+    main.entryModel()->replaceEntries(contents.entries);
+    main.SetStatus(QStringLiteral("Reloaded %1 entries from \"%2\"; your change was not saved.")
+                       .arg(contents.entries.size())
+                       .arg(vault.path()));
+    return SaveOutcome::Reloaded;
+}
+
+} // namespace
+
+SaveOutcome SaveVault(Form1 &main)
+{
+    VaultSession &vault = vaultSession();
+    const QList<Entry> &entries = main.entryModel()->entries();
+    switch (vault.save(MasterPassword, entries)) {
+    case VaultSession::SaveResult::Saved:
+        main.SetStatus(QStringLiteral("Saved ") + GeneralDateText(QDateTime::currentDateTime()));
+        return SaveOutcome::Saved;
+    case VaultSession::SaveResult::Failed:
+        return tellFailure(main, vault);
+    case VaultSession::SaveResult::ChangedOutside:
+        break;
+    }
+
+    MessageBoxRequest question;
+    question.text = QStringLiteral(
+                        "The vault file \"%1\" was changed by another program after Corvelle read "
+                        "it, and your change has not been saved.\n\n"
+                        "Reload: show the other version; your change is not applied to it.\n"
+                        "Keep Mine: save this version; the other one is kept beside it as "
+                        "\"data.enc.conflict-<date>\".\n"
+                        "Cancel: save nothing now.")
+                        .arg(vault.path());
+    question.title = QStringLiteral("Vault Changed");
+    question.buttons = QMessageBox::Reset | QMessageBox::Save | QMessageBox::Cancel;
+    question.defaultButton = QMessageBox::Reset;
+    question.icon = QMessageBox::Warning;
+    question.buttonTexts = { { QMessageBox::Reset, QStringLiteral("Reload") },
+                             { QMessageBox::Save, QStringLiteral("Keep Mine") } };
+    switch (MsgBox(&main, question)) {
+    case QMessageBox::Reset:
+        return reload(main, vault);
+    case QMessageBox::Save:
+        if (!vault.saveOverChange(MasterPassword, entries))
+            return tellFailure(main, vault);
+        main.SetStatus(QStringLiteral("Saved %1; the other version is in \"%2\"")
+                           .arg(GeneralDateText(QDateTime::currentDateTime()),
+                                vault.conflictCopyPath()));
+        return SaveOutcome::Saved;
+    default:
+        main.SetStatus(QStringLiteral("Not saved: the vault file was changed by another program."));
+        return SaveOutcome::NotSaved;
+    }
 }
 
 } // namespace modGlobals

@@ -39,8 +39,13 @@ QMessageBox::StandardButton MsgBox(QWidget *parent, const QString &text, const Q
                                    QMessageBox::StandardButton defaultButton,
                                    QMessageBox::Icon icon)
 {
-    const MessageBoxRequest request { text, title.isEmpty() ? applicationTitle() : title, buttons,
-                                      defaultButton, icon };
+    return MsgBox(parent, MessageBoxRequest { text, title, buttons, defaultButton, icon });
+}
+
+QMessageBox::StandardButton MsgBox(QWidget *parent, MessageBoxRequest request)
+{
+    if (request.title.isEmpty())
+        request.title = applicationTitle();
     return platform().showMessageBox(parent, request);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QMap>
 #include <QMessageBox>
 #include <QString>
 
@@ -13,6 +14,8 @@ struct MessageBoxRequest
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    // Captions of our own for buttons whose standard caption does not say what they do.
+    QMap<QMessageBox::StandardButton, QString> buttonTexts = {};
 };
 
 // The desktop services the program uses, behind one small interface so that tests can script
@@ -26,7 +29,8 @@ public:
     virtual QMessageBox::StandardButton showMessageBox(QWidget *parent,
                                                        const MessageBoxRequest &request)
         = 0;
-    // Stops the process at once: no further window events and no unload steps.
+    // Ends the program at once: its windows go and no further window event or unload step runs.
+    // The process then shuts down as usual, so what it put on the clipboard stays there.
     virtual void endProgram() = 0;
 
     virtual QString setting(const QString &application, const QString &section, const QString &key,
@@ -43,8 +47,9 @@ public:
     // A secret is marked so that clipboard managers leave it out of their history.
     virtual void setClipboardText(const QString &text, bool secret) = 0;
 
-    // Hands a location to the desktop's opener as one argument; false when it cannot be started.
-    virtual bool openLocation(const QString &target) = 0;
+    // Hands a location to the desktop's opener as one argument. Returns why it could not, or an
+    // empty string once the opener has been started.
+    virtual QString openLocation(const QString &target) = 0;
     // Opens an address in the default browser.
     virtual bool openUrl(const QString &address) = 0;
 };
@@ -65,6 +70,7 @@ MsgBox(QWidget *parent, const QString &text, const QString &title = QString(),
        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
        QMessageBox::Icon icon = QMessageBox::NoIcon);
+QMessageBox::StandardButton MsgBox(QWidget *parent, MessageBoxRequest request);
 
 // Changing the stays-on-top flag hides a visible window; this shows it again where it was.
 void applyTopmostFlag(QWidget *window, bool onTop);

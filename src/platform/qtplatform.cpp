@@ -2,12 +2,16 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QProcess>
 #include <QSettings>
 #include <QUrl>
+
+#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +22,11 @@ std::unique_ptr<QMessageBox> createMessageBox(QWidget *parent, const MessageBoxR
                                              request.buttons, parent);
     if (request.defaultButton != QMessageBox::NoButton)
         box->setDefaultButton(request.defaultButton);
+    for (auto caption = request.buttonTexts.cbegin(); caption != request.buttonTexts.cend();
+         ++caption) {
+        if (QAbstractButton *button = box->button(caption.key()))
+            button->setText(caption.value());
+    }
     // Boxes of windows in the top-most band must not open underneath them.
     if (parent && parent->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -34,6 +43,15 @@ QMessageBox::StandardButton QtPlatform::showMessageBox(QWidget *parent,
 
 void QtPlatform::endProgram()
 {
+    // The windows go now; the event loop ends before it handles another event, and the usual
+    // shutdown hands the clipboard to the desktop's clipboard manager.
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows)
+        window->hide();
+    if (QCoreApplication::instance() && QThread::currentThread()->loopLevel() > 0) {
+        QCoreApplication::exit(0);
+        return;
+    }
     std::fflush(nullptr);
     std::_Exit(0);
 }
@@ -72,12 +90,33 @@ void QtPlatform::setClipboardText(const QString &text, bool secret)
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
-bool QtPlatform::openLocation(const QString &target)
+QString openerArgument(const QString &target, QString *refusal)
 {
-    // The location is one argument of the opener and never passes through a shell. With no
-    // location the opener shows the home folder.
-    const QString argument = target.isEmpty() ? QDir::homePath() : target;
-    return QProcess::startDetached(QStringLiteral("xdg-open"), { argument });
+    // With no location the opener shows the home folder.
+    if (target.isEmpty())
+        return QDir::homePath();
+    if (!target.startsWith(u'-'))
+        return target;
+    const QFileInfo file(target);
+    if (file.exists())
+        return file.absoluteFilePath();
+    *refusal = QStringLiteral("Could not open the location: \"%1\" begins with \"-\" and is not "
+                              "a file or folder that exists.")
+                   .arg(target);
+    return QString();
+}
+
+QString QtPlatform::openLocation(const QString &target)
+{
+    QString refusal;
+    const QString argument = openerArgument(target, &refusal);
+    if (argument.isEmpty())
+        return refusal;
+    // The location is one argument of the opener and never passes through a shell.
+    if (!QProcess::startDetached(QStringLiteral("xdg-open"), { argument }))
+        return QStringLiteral("Could not open the location: the desktop's opener (xdg-open) could "
+                              "not be started.");
+    return QString();
 }
 
 bool QtPlatform::openUrl(const QString &address)

@@ -7,6 +7,11 @@
 // The box the program shows for a request, before it is shown.
 std::unique_ptr<QMessageBox> createMessageBox(QWidget *parent, const MessageBoxRequest &request);
 
+// The argument the opener is handed for a location, or an empty string with the reason in refusal.
+// A location that begins with "-" would be taken for an option: an existing file or folder is
+// handed over by its absolute path, anything else is refused.
+QString openerArgument(const QString &target, QString *refusal);
+
 // The desktop's own services, through Qt.
 class QtPlatform : public Platform
 {
@@ -21,6 +26,6 @@ public:
     void setTopmost(QWidget *window, bool onTop) override;
     void clearClipboard() override;
     void setClipboardText(const QString &text, bool secret) override;
-    bool openLocation(const QString &target) override;
+    QString openLocation(const QString &target) override;
     bool openUrl(const QString &address) override;
 };

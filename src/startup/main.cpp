@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 #include "startup/frmsplash.h"
+#include "vault/modglobals.h"
 
 #include <QApplication>
 
@@ -15,5 +16,8 @@ int main(int argc, char *argv[])
     auto *splash = new frmSplash;
     splash->load();
     splash->show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Gives up the vault's lock before the process ends.
+    modGlobals::reset();
+    return status;
 }

@@ -5,23 +5,65 @@
 #include "platform/platform.h"
 #include "startup/frmpass.h"
 #include "vault/modglobals.h"
-#include "vault/programfolder.h"
 #include "vault/vaultfile.h"
+#include "vault/vaultsession.h"
+
+#include <QDir>
 
 namespace modGlobals {
 
 namespace {
 
 // The box goes above the gate while it is open, and above the main window after.
-void tellFileFailure(Form1 &main, const QString &doing, const VaultFile &vault,
-                     const QString &consequence)
+void tell(Form1 &main, const QString &text)
 {
     QWidget *parent = main.gate() ? main.gate() : &main;
-    MsgBox(parent, FileFailureText(doing, vault, consequence));
+    MsgBox(parent, text);
+}
+
+void tellFileFailure(Form1 &main, const QString &doing, const VaultSession &vault,
+                     const QString &consequence)
+{
+    tell(main, FileFailureText(doing, vault.path(), vault.errorString(), consequence));
 }
 
 const QString ClosingUnchanged
     = QStringLiteral("The program will close now without changing the file.");
+
+// The vault's folder, its lock and the file itself, each refused with a message that ends the
+// program; true when the vault can be read.
+bool prepareVault(Form1 &main, VaultSession &vault)
+{
+    const QString needsFolder
+        = QStringLiteral("Corvelle keeps its vault in the folder \"%1\" and needs to write to "
+                         "it. The program will close now.")
+              .arg(QDir::toNativeSeparators(vault.folder()));
+    if (!vault.ensureFolder()) {
+        tellFileFailure(main, QStringLiteral("create"), vault, needsFolder);
+        return false;
+    }
+    switch (vault.lock()) {
+    case VaultSession::LockResult::Taken:
+        break;
+    case VaultSession::LockResult::InUse:
+        tell(main,
+             QStringLiteral("Corvelle is already open with the vault file \"%1\". Use the window "
+                            "that is open; this one will close without changing the file.")
+                 .arg(vault.path()));
+        return false;
+    case VaultSession::LockResult::Failed:
+        tellFileFailure(main, QStringLiteral("lock"), vault, needsFolder);
+        return false;
+    }
+    VaultFile(vault.folder()).removeLeftoverTemporaries();
+    if (!vault.ensureExists()) {
+        tellFileFailure(main, QStringLiteral("create"), vault, needsFolder);
+        return false;
+    }
+    // A vault restored with a looser mode is the user's alone again from now on.
+    VaultFile(vault.folder()).makeOwnerOnly();
+    return true;
+}
 
 } // namespace
 
@@ -35,34 +77,38 @@ Form1 *LoadMainWindow(QWidget *splash)
 
 void OpenVault(Form1 &main)
 {
-    VaultFile vault(programFolder());
-    VaultContents contents;
-    if (!vault.ensureExists()) {
-        tellFileFailure(main, QStringLiteral("create"), vault,
-                        QStringLiteral("Corvelle keeps its vault next to the program and needs to "
-                                       "write to that folder. The program will close now."));
+    VaultSession &vault = vaultSession();
+    if (!prepareVault(main, vault)) {
         platform().endProgram();
         return;
     }
+    QString firstLine;
+    if (!vault.readFirstLine(&firstLine)) {
+        tellFileFailure(main, QStringLiteral("read"), vault, ClosingUnchanged);
+        platform().endProgram();
+        return;
+    }
+    if (!firstLine.isEmpty()) {
+        StoredPassword = firstLine;
+        ShowVerifyMode(main);
+        return;
+    }
+    // Entries under an empty first line are kept and written with the new master password.
+    VaultContents contents;
     if (!vault.read(&contents)) {
         tellFileFailure(main, QStringLiteral("read"), vault, ClosingUnchanged);
         platform().endProgram();
         return;
     }
-    if (!contents.firstLine.isEmpty()) {
-        StoredPassword = contents.firstLine;
-        ShowVerifyMode(main);
-    } else {
-        PendingEntries = contents.entries;
-        ShowCreateMode(main);
-    }
+    PendingEntries = contents.entries;
+    ShowCreateMode(main);
 }
 
 void LoadVault(Form1 &main)
 {
-    VaultFile vault(programFolder());
+    VaultSession &vault = vaultSession();
     VaultContents contents;
-    if (!vault.ensureExists() || !vault.read(&contents)) {
+    if (!vault.read(&contents)) {
         tellFileFailure(main, QStringLiteral("read"), vault, ClosingUnchanged);
         platform().endProgram();
         return;
@@ -74,13 +120,22 @@ void LoadVault(Form1 &main)
 
 bool WriteFirstPassword(Form1 &main)
 {
-    VaultFile vault(programFolder());
-    // Each write creates the file when it is missing: no separate creation step is needed.
-    const bool written = PendingEntries.isEmpty() ? vault.writeFirstPassword(MasterPassword)
-                                                  : vault.save(MasterPassword, PendingEntries);
-    if (!written) {
+    VaultSession &vault = vaultSession();
+    // The write creates the file when it is missing: no separate creation step is needed.
+    switch (vault.writeFirstPassword(MasterPassword, PendingEntries)) {
+    case VaultSession::SaveResult::Saved:
+        break;
+    case VaultSession::SaveResult::Failed:
         tellFileFailure(main, QStringLiteral("write"), vault,
                         QStringLiteral("The master password was not stored. Please try again."));
+        return false;
+    case VaultSession::SaveResult::ChangedOutside:
+        tell(main,
+             QStringLiteral("The vault file \"%1\" was changed by another program while Corvelle "
+                            "waited for the new master password. Nothing was written; the program "
+                            "will close now. Open it again to open the new version.")
+                 .arg(vault.path()));
+        platform().endProgram();
         return false;
     }
 

@@ -1,7 +1,5 @@
 #include "vault/cipher.h"
 
-#include "vault/codepage1252.h"
-
 namespace Cipher {
 
 QByteArray cipherBytes(QByteArrayView bytes)
@@ -20,18 +18,18 @@ void appendCiphered(QByteArray &out, QStringView text)
     char *target = out.data() + start;
     for (const QChar character : text) {
         uchar byte;
-        if (!Codepage1252::fromUnicode(character.unicode(), &byte))
-            byte = '?';
-        *target++ = char(cipherByte(byte));
+        if (!cipherCharacter(character.unicode(), &byte))
+            byte = cipherByte('?');
+        *target++ = char(byte);
     }
 }
 
 QString decipherLine(QByteArrayView line)
 {
     QString text(line.size(), Qt::Uninitialized);
-    QChar *target = text.data();
+    char16_t *target = reinterpret_cast<char16_t *>(text.data());
     for (const char byte : line)
-        *target++ = Codepage1252::toUnicode(cipherByte(uchar(byte)));
+        *target++ = DecipherTable[uchar(byte)];
     return text;
 }
 

@@ -1,27 +1,6 @@
 #include "vault/codepage1252.h"
 
-#include <array>
-
 namespace Codepage1252 {
-
-namespace {
-
-// Bytes 80 to 9F; the rest of the code page is Latin-1.
-constexpr std::array<char16_t, 32> HighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, //
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, //
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, //
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, //
-};
-
-} // namespace
-
-QChar toUnicode(uchar byte)
-{
-    if (byte >= 0x80 && byte <= 0x9F)
-        return QChar(HighControls[byte - 0x80]);
-    return QChar(char16_t(byte));
-}
 
 bool fromUnicode(char16_t character, uchar *byte)
 {
@@ -29,7 +8,7 @@ bool fromUnicode(char16_t character, uchar *byte)
         *byte = uchar(character);
         return true;
     }
-    for (size_t i = 0; i < HighControls.size(); ++i) {
+    for (size_t i = 0; i < std::size(HighControls); ++i) {
         if (HighControls[i] == character) {
             *byte = uchar(0x80 + i);
             return true;

@@ -8,7 +8,23 @@
 // that every byte sequence decodes and encodes back to itself.
 namespace Codepage1252 {
 
-QChar toUnicode(uchar byte);
+// Bytes 80 to 9F; the rest of the code page is Latin-1.
+inline constexpr char16_t HighControls[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, //
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, //
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, //
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, //
+};
+
+constexpr char16_t toUnicodeValue(uchar byte)
+{
+    return byte >= 0x80 && byte <= 0x9F ? HighControls[byte - 0x80] : char16_t(byte);
+}
+
+inline QChar toUnicode(uchar byte)
+{
+    return QChar(toUnicodeValue(byte));
+}
 
 // False when the character has no byte in the code page.
 bool fromUnicode(char16_t character, uchar *byte);

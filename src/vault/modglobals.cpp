@@ -1,9 +1,11 @@
 #include "vault/modglobals.h"
 
-#include "vault/programfolder.h"
-#include "vault/vaultfile.h"
+#include "vault/vaultlocation.h"
+#include "vault/vaultsession.h"
 
 #include <QLocale>
+
+#include <memory>
 
 namespace modGlobals {
 
@@ -13,15 +15,29 @@ bool PassMode = false;
 int TryCount = 0;
 QList<Entry> PendingEntries;
 
-QString vaultPath()
+namespace {
+
+std::unique_ptr<VaultSession> session;
+
+} // namespace
+
+VaultSession &vaultSession()
 {
-    return VaultFile(programFolder()).path();
+    if (!session)
+        session = std::make_unique<VaultSession>(vaultFolder());
+    return *session;
 }
 
-QString FileFailureText(const QString &doing, const VaultFile &vault, const QString &consequence)
+QString vaultPath()
+{
+    return vaultSession().path();
+}
+
+QString FileFailureText(const QString &doing, const QString &path, const QString &reason,
+                        const QString &consequence)
 {
     return QStringLiteral("Could not %1 the vault file \"%2\": %3.\n\n%4")
-        .arg(doing, vault.path(), vault.errorString(), consequence);
+        .arg(doing, path, reason, consequence);
 }
 
 QString GeneralDateText(const QDateTime &moment)
@@ -43,6 +59,7 @@ void reset()
     PassMode = false;
     TryCount = 0;
     PendingEntries.clear();
+    session.reset();
 }
 
 } // namespace modGlobals

@@ -2,56 +2,162 @@
 
 #include "vault/cipher.h"
 #include "vault/fileexists.h"
-#include "vault/vaulttext.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr QByteArrayView LineEnd = "\r\n";
 constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+// "|||" as it stands in the file.
+constexpr char CipheredBar = char(Cipher::cipherByte('|'));
 
 bool isBlankLine(QByteArrayView line)
 {
     return line.isEmpty() || line == " ";
 }
 
+// The end of the line that starts at begin, and where the next one starts.
+const char *lineEnd(const char *begin, const char *end, const char **next)
+{
+    const auto *cr = static_cast<const char *>(std::memchr(begin, '\r', size_t(end - begin)));
+    if (!cr) {
+        *next = end;
+        return end;
+    }
+    *next = cr + 1 < end && cr[1] == '\n' ? cr + 2 : cr + 1;
+    return cr;
+}
+
+// The first ciphered "|||" at or after from, or end.
+const char *findSeparator(const char *from, const char *end)
+{
+    while (end - from >= 3) {
+        const auto *bar
+            = static_cast<const char *>(std::memchr(from, CipheredBar, size_t(end - from - 2)));
+        if (!bar)
+            return end;
+        if (bar[1] == CipheredBar && bar[2] == CipheredBar)
+            return bar;
+        from = bar + 1;
+    }
+    return end;
+}
+
+QString decipher(const char *begin, const char *end)
+{
+    QString text(end - begin, Qt::Uninitialized);
+    auto *target = reinterpret_cast<char16_t *>(text.data());
+    for (const char *p = begin; p != end; ++p)
+        *target++ = Cipher::DecipherTable[uchar(*p)];
+    return text;
+}
+
+char *appendCiphered(char *target, QStringView text)
+{
+    for (const QChar character : text) {
+        uchar byte;
+        if (!Cipher::cipherCharacter(character.unicode(), &byte))
+            byte = Cipher::cipherByte('?');
+        *target++ = char(byte);
+    }
+    return target;
+}
+
+// A write that failed without saying why still gets the system's reason.
+QString reasonFor(const QString &qtReason, int savedErrno)
+{
+    if (!qtReason.isEmpty() && qtReason != u"Unknown error")
+        return qtReason;
+    if (savedErrno != 0)
+        return QString::fromLocal8Bit(std::strerror(savedErrno));
+    return QStringLiteral("the system gave no reason");
+}
+
+void syncFolder(const QString &folder)
+{
+    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (descriptor < 0)
+        return;
+    ::fsync(descriptor);
+    ::close(descriptor);
+}
+
 } // namespace
 
 VaultFile::VaultFile(const QString &folder)
-    : m_path(QDir(folder).filePath(FileName))
+    : m_folder(folder)
+    , m_path(QDir(folder).filePath(FileName))
 { }
+
+void VaultFile::failWith(const QString &qtReason, int savedErrno)
+{
+    m_errorString = reasonFor(qtReason, savedErrno);
+}
 
 bool VaultFile::ensureExists()
 {
     if (FileExists(m_path))
         return true;
-    return write(LineEnd.toByteArray());
+    return write(LineEnd);
+}
+
+bool VaultFile::readBytes(QByteArray *data)
+{
+    QFile file(m_path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        failWith(file.errorString(), errno);
+        return false;
+    }
+    *data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        failWith(file.errorString(), errno);
+        return false;
+    }
+    return true;
 }
 
 bool VaultFile::read(VaultContents *contents)
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_errorString = file.errorString();
+    QByteArray data;
+    if (!readBytes(&data))
         return false;
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_errorString = file.errorString();
-        return false;
-    }
+    *contents = parse(data);
+    return true;
+}
 
-    const QList<QByteArrayView> lines = splitLines(data);
-    contents->firstLine = lines.isEmpty() ? QString() : Cipher::decipherLine(lines.first());
-    contents->entries.clear();
-    contents->entries.reserve(lines.size());
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (!isBlankLine(lines[i]))
-            contents->entries.append(parseRecord(lines[i]));
+bool VaultFile::readFirstLine(QString *firstLine)
+{
+    QFile file(m_path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        failWith(file.errorString(), errno);
+        return false;
     }
+    QByteArray line;
+    char buffer[4096];
+    for (;;) {
+        const qint64 count = file.read(buffer, sizeof buffer);
+        if (count < 0) {
+            failWith(file.errorString(), errno);
+            return false;
+        }
+        const auto *cr = static_cast<const char *>(std::memchr(buffer, '\r', size_t(count)));
+        line.append(buffer, cr ? cr - buffer : count);
+        if (cr || count == 0)
+            break;
+    }
+    *firstLine = decipher(line.cbegin(), line.cend());
     return true;
 }
 
@@ -68,79 +174,158 @@ bool VaultFile::save(const QString &masterPassword, const QList<Entry> &entries)
     return write(serialize(masterPassword, entries));
 }
 
+bool VaultFile::makeOwnerOnly()
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(m_path).constData(), &status) != 0 || status.st_uid != ::geteuid())
+        return false;
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) == 0)
+        return true;
+    return ::chmod(QFile::encodeName(m_path).constData(), status.st_mode & (S_IRWXU | S_IFMT)) == 0;
+}
+
+int VaultFile::removeLeftoverTemporaries() const
+{
+    // QSaveFile writes next to the file under its name and six more characters.
+    static const QRegularExpression temporaryName(
+        QRegularExpression::anchoredPattern(QStringLiteral("data\\.enc\\.[A-Za-z0-9]{6}")));
+    int removed = 0;
+    const QFileInfoList candidates
+        = QDir(m_folder).entryInfoList({ QStringLiteral("data.enc.??????") },
+                                       QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &candidate : candidates) {
+        if (temporaryName.match(candidate.fileName()).hasMatch()
+            && candidate.ownerId() == ::geteuid() && QFile::remove(candidate.filePath()))
+            ++removed;
+    }
+    return removed;
+}
+
 QList<QByteArrayView> VaultFile::splitLines(QByteArrayView data)
 {
     QList<QByteArrayView> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < data.size(); ++i) {
-        if (data[i] != '\r')
-            continue;
-        lines.append(data.sliced(start, i - start));
-        if (i + 1 < data.size() && data[i + 1] == '\n')
-            ++i;
-        start = i + 1;
+    const char *p = data.data();
+    const char *end = p + data.size();
+    while (p < end) {
+        const char *next;
+        const char *stop = lineEnd(p, end, &next);
+        lines.append(QByteArrayView(p, stop - p));
+        p = next;
     }
-    if (start < data.size())
-        lines.append(data.sliced(start));
     return lines;
+}
+
+VaultContents VaultFile::parse(QByteArrayView data)
+{
+    VaultContents contents;
+    const char *p = data.data();
+    const char *end = p + data.size();
+    if (p == end)
+        return contents;
+    const char *next;
+    const char *stop = lineEnd(p, end, &next);
+    contents.firstLine = decipher(p, stop);
+    p = next;
+
+    qsizetype lineCount = 0;
+    for (const char *q = p; q < end; ++lineCount) {
+        const auto *cr = static_cast<const char *>(std::memchr(q, '\r', size_t(end - q)));
+        q = cr ? cr + 1 : end;
+    }
+    contents.entries.reserve(lineCount);
+    while (p < end) {
+        stop = lineEnd(p, end, &next);
+        const QByteArrayView line(p, stop - p);
+        if (!isBlankLine(line))
+            contents.entries.append(parseRecord(line));
+        p = next;
+    }
+    return contents;
 }
 
 Entry VaultFile::parseRecord(QByteArrayView cipheredLine)
 {
-    const QString record = Cipher::decipherLine(cipheredLine);
-    const qsizetype first = record.indexOf(VaultText::Separator);
-    if (first < 0)
-        return { record, {}, {} };
-    const qsizetype passwordStart = first + VaultText::Separator.size();
-    const qsizetype second = record.indexOf(VaultText::Separator, passwordStart);
-    if (second < 0)
-        return { record.left(first), record.mid(passwordStart), {} };
-    return { record.left(first), record.mid(passwordStart, second - passwordStart),
-             record.mid(second + VaultText::Separator.size()) };
+    const char *begin = cipheredLine.data();
+    const char *end = begin + cipheredLine.size();
+    const char *first = findSeparator(begin, end);
+    const char *passwordStart = first == end ? end : first + 3;
+    const char *second = findSeparator(passwordStart, end);
+    const char *locationStart = second == end ? end : second + 3;
+    Entry entry { decipher(begin, first), decipher(passwordStart, second),
+                  decipher(locationStart, end), {} };
+    // Short of two separators, the fields would be written back with separators the record never
+    // had: keep the record as it was.
+    if (second == end)
+        entry.original = cipheredLine.toByteArray();
+    return entry;
 }
 
 QByteArray VaultFile::serialize(const QString &masterPassword, const QList<Entry> &entries)
 {
     qsizetype size = masterPassword.size() + 2 * LineEnd.size();
-    for (const Entry &entry : entries)
-        size += entry.username.size() + entry.password.size() + entry.location.size() + 8;
-
-    QByteArray data;
-    data.reserve(size);
-    Cipher::appendCiphered(data, masterPassword);
-    data += LineEnd;
     for (const Entry &entry : entries) {
-        Cipher::appendCiphered(data, entry.username);
-        Cipher::appendCiphered(data, VaultText::Separator);
-        Cipher::appendCiphered(data, entry.password);
-        Cipher::appendCiphered(data, VaultText::Separator);
-        Cipher::appendCiphered(data, entry.location);
-        data += LineEnd;
+        size += LineEnd.size()
+            + (entry.original.isEmpty()
+                   ? entry.username.size() + entry.password.size() + entry.location.size() + 6
+                   : entry.original.size());
     }
-    data += LineEnd;
+
+    QByteArray data(size, Qt::Uninitialized);
+    char *target = appendCiphered(data.data(), masterPassword);
+    const auto appendLineEnd = [&target] {
+        *target++ = '\r';
+        *target++ = '\n';
+    };
+    const auto appendSeparator = [&target] {
+        *target++ = CipheredBar;
+        *target++ = CipheredBar;
+        *target++ = CipheredBar;
+    };
+    appendLineEnd();
+    for (const Entry &entry : entries) {
+        if (!entry.original.isEmpty()) {
+            std::memcpy(target, entry.original.constData(), size_t(entry.original.size()));
+            target += entry.original.size();
+        } else {
+            target = appendCiphered(target, entry.username);
+            appendSeparator();
+            target = appendCiphered(target, entry.password);
+            appendSeparator();
+            target = appendCiphered(target, entry.location);
+        }
+        appendLineEnd();
+    }
+    appendLineEnd();
     return data;
 }
 
-bool VaultFile::write(const QByteArray &data)
+bool VaultFile::write(QByteArrayView data)
 {
     QSaveFile file(m_path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        m_errorString = file.errorString();
+        failWith(file.errorString(), errno);
         return false;
     }
     // Best effort: a file system without Unix permissions still gets its vault.
     file.setPermissions(OwnerOnly);
     // QSaveFile can commit a truncated file after a failed write, so every step is checked and
-    // any failure cancels the write before commit() is reached.
-    if (file.write(data) != data.size() || !file.flush()) {
-        m_errorString = file.errorString();
+    // any failure cancels the write before commit() is reached. A failed flush leaves Qt's text
+    // empty; errno, taken at once, still says why.
+    errno = 0;
+    const bool written = file.write(data.data(), data.size()) == data.size();
+    const int writeErrno = errno;
+    if (!written || !file.flush()) {
+        failWith(file.errorString(), written ? errno : writeErrno);
         file.cancelWriting();
         file.commit();
         return false;
     }
+    errno = 0;
     if (!file.commit()) {
-        m_errorString = file.errorString();
+        failWith(file.errorString(), errno);
         return false;
     }
+    syncFolder(m_folder);
     return true;
 }

@@ -106,7 +106,7 @@ void tst_Form8::storedValuesAtStartup()
 
 void tst_Form8::missingDocumentShowsNothing()
 {
-    QVERIFY(QFile::remove(m_fixture->folder.filePath(u"Help.rtf"_qs)));
+    QVERIFY(QFile::remove(QDir(m_fixture->programFolder()).filePath(u"Help.rtf"_qs)));
     Form1 *form = start();
     QVERIFY(!form->helpViewer());
     form->mnuHelpItem[0]->trigger();

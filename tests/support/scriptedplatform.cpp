@@ -80,10 +80,12 @@ void ScriptedPlatform::setClipboardText(const QString &text, bool secret)
     clipboardSecret = secret;
 }
 
-bool ScriptedPlatform::openLocation(const QString &target)
+QString ScriptedPlatform::openLocation(const QString &target)
 {
     openedLocations.append(target);
-    return !openerFails;
+    return openerFails ? QStringLiteral("Could not open the location: the desktop's opener "
+                                        "(xdg-open) could not be started.")
+                       : QString();
 }
 
 bool ScriptedPlatform::openUrl(const QString &address)

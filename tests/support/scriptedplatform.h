@@ -53,7 +53,7 @@ public:
     void setTopmost(QWidget *window, bool onTop) override;
     void clearClipboard() override;
     void setClipboardText(const QString &text, bool secret) override;
-    bool openLocation(const QString &target) override;
+    QString openLocation(const QString &target) override;
     bool openUrl(const QString &address) override;
 
     static QString settingKey(const QString &application, const QString &section,

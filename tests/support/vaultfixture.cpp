@@ -11,6 +11,7 @@
 #include "vault/vaultfile.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -22,7 +23,9 @@ VaultFixture::VaultFixture()
     ResetProgramState();
     LoadBranding();
     // The vault, and no help document unless a test writes one.
-    setProgramFolder(folder.path());
+    QDir(folder.path()).mkdir(u"Corvelle"_qs);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder.path()));
+    setProgramFolder(programFolder());
 }
 
 VaultFixture::~VaultFixture()
@@ -37,9 +40,14 @@ VaultFixture::~VaultFixture()
     ResetProgramState();
 }
 
+QString VaultFixture::programFolder() const
+{
+    return folder.filePath(u"Corvelle"_qs);
+}
+
 QString VaultFixture::vaultPath() const
 {
-    return VaultFile(folder.path()).path();
+    return VaultFile(programFolder()).path();
 }
 
 void VaultFixture::writeVault(const QByteArray &bytes) const
@@ -83,7 +91,7 @@ frmPass *VaultFixture::gate() const
 
 void VaultFixture::writeHelp(const QByteArray &rtf) const
 {
-    QFile file(folder.filePath(QStringLiteral("Help.rtf")));
+    QFile file(QDir(programFolder()).filePath(QStringLiteral("Help.rtf")));
     if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size())
         qFatal("cannot write the test help document");
 }

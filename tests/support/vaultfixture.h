@@ -37,6 +37,9 @@ public:
 
     ScriptedPlatform desktop;
     QTemporaryDir folder;
+    // The program's folder and the user's data folder are both this one, inside folder: the
+    // vault is found here whichever rule applies.
+    QString programFolder() const;
 
 private:
     QPointer<Form1> m_mainWindow;

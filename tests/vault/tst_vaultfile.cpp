@@ -132,10 +132,12 @@ void tst_VaultFile::parseRecord_data()
         << u"|u||x|||p|q|||l|"_qs << u"|u||x"_qs << u"p|q"_qs << u"l|"_qs << u"|u||x|||p|q|||l|"_qs;
     QTest::newRow("location starts with a bar")
         << u"u|||p||||l"_qs << u"u"_qs << u"p"_qs << u"|l"_qs << u"u|||p||||l"_qs;
-    QTest::newRow("one separator")
-        << u"u|||p"_qs << u"u"_qs << u"p"_qs << QString() << u"u|||p|||"_qs;
+    // A short record is written back as it was read while its entry is unchanged.
+    QTest::newRow("one separator") << u"u|||p"_qs << u"u"_qs << u"p"_qs << QString() << u"u|||p"_qs;
     QTest::newRow("no separator") << u"only"_qs << u"only"_qs << QString() << QString()
-                                  << u"only||||||"_qs;
+                                  << u"only"_qs;
+    QTest::newRow("one separator, password ends in a bar")
+        << u"u|||p|"_qs << u"u"_qs << u"p|"_qs << QString() << u"u|||p|"_qs;
     QTest::newRow("more separators stay in the location")
         << u"u|||p|||l|||m|||"_qs << u"u"_qs << u"p"_qs << u"l|||m|||"_qs << u"u|||p|||l|||m|||"_qs;
 }

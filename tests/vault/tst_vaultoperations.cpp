@@ -30,7 +30,11 @@ private:
 
 void tst_VaultOperations::vaultThatCannotBeCreatedEndsTheProgram()
 {
+    // Nothing beside the program, and a data folder that cannot be made.
     setProgramFolder(m_fixture->folder.filePath(u"gone"_qs));
+    const QString blocker = m_fixture->folder.filePath(u"file"_qs);
+    QFile(blocker).open(QIODevice::WriteOnly);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(blocker + u"/share"_qs));
     m_fixture->startMainWindow();
     auto &desktop = m_fixture->desktop;
     QCOMPARE(desktop.boxes.size(), 1);
@@ -42,21 +46,21 @@ void tst_VaultOperations::vaultThatCannotBeCreatedEndsTheProgram()
 
 void tst_VaultOperations::unreadableVaultEndsWithoutWriting()
 {
-    QVERIFY(QDir(m_fixture->folder.path()).mkpath(u"data.enc/inside"_qs));
+    QVERIFY(QDir(m_fixture->programFolder()).mkpath(u"data.enc/inside"_qs));
     m_fixture->startMainWindow();
     auto &desktop = m_fixture->desktop;
     QCOMPARE(desktop.boxes.size(), 1);
     QVERIFY(desktop.boxes[0].text.contains(modGlobals::vaultPath()));
     QVERIFY(desktop.programEnded());
     QVERIFY(!m_fixture->gate());
-    QVERIFY(QFileInfo::exists(m_fixture->folder.filePath(u"data.enc/inside"_qs)));
+    QVERIFY(QFileInfo::exists(QDir(m_fixture->programFolder()).filePath(u"data.enc/inside"_qs)));
 }
 
 void tst_VaultOperations::failedFirstPasswordKeepsTheGate()
 {
     Form1 *form = m_fixture->startMainWindow();
     QVERIFY(QFile::remove(m_fixture->vaultPath()));
-    QVERIFY(QDir(m_fixture->folder.path()).mkdir(u"data.enc"_qs));
+    QVERIFY(QDir(m_fixture->programFolder()).mkdir(u"data.enc"_qs));
 
     m_fixture->gate()->txtPass->setText(u"first pass"_qs);
     m_fixture->gate()->txtPass2->setText(u"first pass"_qs);
@@ -75,7 +79,7 @@ void tst_VaultOperations::failedFirstPasswordKeepsTheGate()
     QVERIFY(form->statusText().isEmpty());
 
     // Once the folder is fixed, the same gate stores the password.
-    QVERIFY(QDir(m_fixture->folder.path()).rmdir(u"data.enc"_qs));
+    QVERIFY(QDir(m_fixture->programFolder()).rmdir(u"data.enc"_qs));
     QTest::mouseClick(m_fixture->gate()->cmdOK, Qt::LeftButton);
     QCOMPARE(m_fixture->vaultBytes(), VaultFixture::line(u"first pass"_qs));
     QCOMPARE(form->statusText(), u"Password created successfully"_qs);
@@ -89,7 +93,7 @@ void tst_VaultOperations::saveWritesDisplayedOrder()
     model->addEntry({ u"A"_qs, u"1"_qs, u"x"_qs });
     model->setSortState(true, 0, Qt::AscendingOrder);
 
-    QVERIFY(modGlobals::SaveVault(*form));
+    QCOMPARE(modGlobals::SaveVault(*form), modGlobals::SaveOutcome::Saved);
     QCOMPARE(m_fixture->vaultBytes(),
              VaultFixture::vaultOf(
                  u"pw"_qs, { { u"A"_qs, u"1"_qs, u"x"_qs }, { u"b"_qs, u"2"_qs, QString() } }));
@@ -97,7 +101,7 @@ void tst_VaultOperations::saveWritesDisplayedOrder()
 
     // A vault deleted while the program runs is written anew, whole.
     QVERIFY(QFile::remove(m_fixture->vaultPath()));
-    QVERIFY(modGlobals::SaveVault(*form));
+    QCOMPARE(modGlobals::SaveVault(*form), modGlobals::SaveOutcome::Saved);
     QCOMPARE(m_fixture->vaultBytes(), VaultFixture::vaultOf(u"pw"_qs, model->entries()));
 }
 
@@ -109,12 +113,12 @@ void tst_VaultOperations::failedSaveKeepsPreviousFileAndSaysSo()
     for (int i = 0; i < 100; ++i)
         form->entryModel()->addEntry({ u"user"_qs, u"password"_qs, u"somewhere"_qs });
 
-    bool saved = true;
+    auto saved = modGlobals::SaveOutcome::Saved;
     {
         const FileSizeLimit limit(before.size());
         saved = modGlobals::SaveVault(*form);
     }
-    QVERIFY(!saved);
+    QCOMPARE(saved, modGlobals::SaveOutcome::NotSaved);
     QCOMPARE(m_fixture->vaultBytes(), before);
     QVERIFY(form->statusText().startsWith(u"Save failed: "_qs));
     auto &desktop = m_fixture->desktop;

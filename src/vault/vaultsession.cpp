@@ -1,0 +1,232 @@
+#include "vault/vaultsession.h"
+
+#include "vault/cipher.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QLockFile>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+// The version this run knows is recognised by a hash of its bytes. It is compared only within
+// one run, so a fast in-process hash serves; no one can choose the bytes to collide with it.
+size_t contentHash(QByteArrayView data)
+{
+    return qHashBits(data.data(), size_t(data.size()), 0x5eed);
+}
+
+} // namespace
+
+VaultSession::VaultSession(const QString &folder)
+    : m_file(folder)
+{ }
+
+VaultSession::~VaultSession() = default;
+
+QString VaultSession::lockPath() const
+{
+    return m_file.path() + QStringLiteral(".lock");
+}
+
+bool VaultSession::ensureFolder()
+{
+    const QString folder = m_file.folder();
+    if (QFileInfo(folder).isDir())
+        return true;
+    errno = 0;
+    if (!QDir().mkpath(folder)) {
+        const int reason = errno;
+        m_errorString = reason ? QString::fromLocal8Bit(std::strerror(reason))
+                               : QStringLiteral("the folder could not be created");
+        return false;
+    }
+    QFile::setPermissions(folder,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
+                              | QFile::WriteUser | QFile::ExeUser);
+    return true;
+}
+
+VaultSession::LockResult VaultSession::lock()
+{
+    if (isLocked())
+        return LockResult::Taken;
+    auto lockFile = std::make_unique<QLockFile>(lockPath());
+    // Only a lock whose program has ended is stale, however old it is.
+    lockFile->setStaleLockTime(0);
+    if (lockFile->tryLock(0)) {
+        m_lock = std::move(lockFile);
+        return LockResult::Taken;
+    }
+    switch (lockFile->error()) {
+    case QLockFile::LockFailedError:
+        m_errorString = QStringLiteral("another program has it open");
+        return LockResult::InUse;
+    case QLockFile::PermissionError:
+        m_errorString = QStringLiteral("the lock file \"%1\" cannot be created: permission denied")
+                            .arg(lockPath());
+        return LockResult::Failed;
+    default:
+        m_errorString = QStringLiteral("the lock file \"%1\" cannot be created").arg(lockPath());
+        return LockResult::Failed;
+    }
+}
+
+void VaultSession::unlock()
+{
+    if (m_lock)
+        m_lock->unlock();
+    m_lock.reset();
+}
+
+bool VaultSession::isLocked() const
+{
+    return m_lock && m_lock->isLocked();
+}
+
+bool VaultSession::ensureExists()
+{
+    if (m_file.ensureExists())
+        return true;
+    m_errorString = m_file.errorString();
+    return false;
+}
+
+bool VaultSession::readFirstLine(QString *firstLine)
+{
+    if (m_file.readFirstLine(firstLine))
+        return true;
+    m_errorString = m_file.errorString();
+    return false;
+}
+
+bool VaultSession::read(VaultContents *contents)
+{
+    const Identity identity = currentIdentity();
+    QByteArray data;
+    if (!m_file.readBytes(&data)) {
+        m_errorString = m_file.errorString();
+        return false;
+    }
+    *contents = VaultFile::parse(data);
+    m_knownIdentity = identity;
+    m_knownHash = contentHash(data);
+    m_knowsVersion = true;
+    return true;
+}
+
+VaultSession::Identity VaultSession::currentIdentity() const
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(m_file.path()).constData(), &status) != 0)
+        return {};
+    return { true, status.st_dev, status.st_ino, status.st_size,
+             qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec };
+}
+
+void VaultSession::remember(QByteArrayView data)
+{
+    m_knownIdentity = currentIdentity();
+    m_knownHash = contentHash(data);
+    m_knowsVersion = true;
+}
+
+bool VaultSession::changedOutside(bool *failed)
+{
+    *failed = false;
+    if (!m_knowsVersion)
+        return false;
+    const Identity identity = currentIdentity();
+    // A vault that has gone is written anew, whole; the same file untouched is unchanged.
+    if (!identity.exists || identity == m_knownIdentity)
+        return false;
+    QByteArray data;
+    if (!m_file.readBytes(&data)) {
+        m_errorString = m_file.errorString();
+        *failed = true;
+        return false;
+    }
+    if (contentHash(data) != m_knownHash)
+        return true;
+    // Rewritten with the same bytes: nothing to lose.
+    m_knownIdentity = identity;
+    return false;
+}
+
+bool VaultSession::write(const QByteArray &data)
+{
+    if (!m_file.write(data)) {
+        m_errorString = m_file.errorString();
+        return false;
+    }
+    remember(data);
+    return true;
+}
+
+VaultSession::SaveResult VaultSession::save(const QString &masterPassword,
+                                            const QList<Entry> &entries)
+{
+    bool failed = false;
+    if (changedOutside(&failed))
+        return SaveResult::ChangedOutside;
+    if (failed)
+        return SaveResult::Failed;
+    return write(VaultFile::serialize(masterPassword, entries)) ? SaveResult::Saved
+                                                                : SaveResult::Failed;
+}
+
+VaultSession::SaveResult VaultSession::writeFirstPassword(const QString &masterPassword,
+                                                          const QList<Entry> &entries)
+{
+    bool failed = false;
+    if (changedOutside(&failed))
+        return SaveResult::ChangedOutside;
+    if (failed)
+        return SaveResult::Failed;
+    QByteArray data;
+    if (entries.isEmpty()) {
+        Cipher::appendCiphered(data, masterPassword);
+        data += "\r\n";
+    } else {
+        data = VaultFile::serialize(masterPassword, entries);
+    }
+    return write(data) ? SaveResult::Saved : SaveResult::Failed;
+}
+
+bool VaultSession::saveOverChange(const QString &masterPassword, const QList<Entry> &entries)
+{
+    QByteArray theirs;
+    if (!m_file.readBytes(&theirs)) {
+        m_errorString = m_file.errorString();
+        return false;
+    }
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString copyPath = m_file.path() + QStringLiteral(".conflict-") + stamp;
+    for (int n = 2; QFileInfo::exists(copyPath); ++n)
+        copyPath = m_file.path() + QStringLiteral(".conflict-%1-%2").arg(stamp).arg(n);
+    QSaveFile copyFile(copyPath);
+    errno = 0;
+    const bool copied = copyFile.open(QIODevice::WriteOnly)
+        && copyFile.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
+        && copyFile.write(theirs) == theirs.size() && copyFile.flush();
+    if (!copied) {
+        const int reason = errno;
+        m_errorString = reason ? QString::fromLocal8Bit(std::strerror(reason))
+                               : copyFile.errorString();
+        copyFile.cancelWriting();
+        copyFile.commit();
+        return false;
+    }
+    if (!copyFile.commit()) {
+        m_errorString = copyFile.errorString();
+        return false;
+    }
+    m_conflictCopyPath = copyPath;
+    return write(VaultFile::serialize(masterPassword, entries));
+}

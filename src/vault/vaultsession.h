@@ -1,0 +1,73 @@
+#pragma once
+
+#include "vault/vaultfile.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <sys/types.h>
+
+class QLockFile;
+
+// The vault as one run of a program has it open: the file, the lock that keeps a second program
+// from writing it at the same time, and what the file held when this run last read or wrote it,
+// so that a change made from outside meanwhile is never overwritten without a word.
+class VaultSession
+{
+public:
+    enum class LockResult { Taken, InUse, Failed };
+    enum class SaveResult { Saved, Failed, ChangedOutside };
+
+    explicit VaultSession(const QString &folder);
+    ~VaultSession();
+
+    QString path() const { return m_file.path(); }
+    QString folder() const { return m_file.folder(); }
+    QString lockPath() const;
+    QString errorString() const { return m_errorString; }
+
+    // Creates the vault's folder, owner-only, when it does not exist yet.
+    bool ensureFolder();
+    // Takes the lock beside the vault; a lock left by a program that has ended is taken over.
+    LockResult lock();
+    void unlock();
+    bool isLocked() const;
+
+    bool ensureExists();
+    bool readFirstLine(QString *firstLine);
+    // Reads the whole vault and remembers it as the version this run knows.
+    bool read(VaultContents *contents);
+    // Writes only while the file still holds the version this run knows; a file that has gone is
+    // written anew, whole.
+    SaveResult save(const QString &masterPassword, const QList<Entry> &entries);
+    SaveResult writeFirstPassword(const QString &masterPassword, const QList<Entry> &entries);
+    // Keeps the version written from outside beside the vault as data.enc.conflict-<date>, then
+    // writes this run's version over it. The copy's path is in conflictCopyPath().
+    bool saveOverChange(const QString &masterPassword, const QList<Entry> &entries);
+    QString conflictCopyPath() const { return m_conflictCopyPath; }
+
+private:
+    struct Identity
+    {
+        bool exists = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        qint64 modifiedNanoseconds = 0;
+        friend bool operator==(const Identity &, const Identity &) = default;
+    };
+
+    Identity currentIdentity() const;
+    void remember(QByteArrayView data);
+    bool changedOutside(bool *failed);
+    bool write(const QByteArray &data);
+
+    VaultFile m_file;
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_knowsVersion = false;
+    Identity m_knownIdentity;
+    size_t m_knownHash = 0;
+    QString m_conflictCopyPath;
+    QString m_errorString;
+};
