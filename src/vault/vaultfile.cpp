@@ -186,16 +186,37 @@ bool VaultFile::makeOwnerOnly()
 
 int VaultFile::removeLeftoverTemporaries() const
 {
-    // QSaveFile writes next to the file under its name and six more characters.
+    // Where QSaveFile cannot write an unnamed file, it writes beside the file under its name and
+    // six more letters or digits. Such a file is taken for ours only when it is an unfinished
+    // vault: it begins with the vault's own first line and lacks the empty line every save ends
+    // with. A finished copy, whatever its name, is left alone.
     static const QRegularExpression temporaryName(
         QRegularExpression::anchoredPattern(QStringLiteral("data\\.enc\\.[A-Za-z0-9]{6}")));
+    QFile vault(m_path);
+    if (!vault.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray vaultStart = vault.read(64 * 1024);
+    const qsizetype firstLineEnd = vaultStart.indexOf("\r\n");
+    if (firstLineEnd < 0)
+        return 0;
+    const QByteArrayView firstLine = QByteArrayView(vaultStart).first(firstLineEnd + 2);
+
     int removed = 0;
-    const QFileInfoList candidates
-        = QDir(m_folder).entryInfoList({ QStringLiteral("data.enc.??????") },
-                                       QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    const QFileInfoList candidates = QDir(m_folder).entryInfoList(
+        { QStringLiteral("data.enc.??????") }, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo &candidate : candidates) {
-        if (temporaryName.match(candidate.fileName()).hasMatch()
-            && candidate.ownerId() == ::geteuid() && QFile::remove(candidate.filePath()))
+        if (!temporaryName.match(candidate.fileName()).hasMatch()
+            || candidate.ownerId() != ::geteuid())
+            continue;
+        QFile leftover(candidate.filePath());
+        if (!leftover.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = leftover.readAll();
+        leftover.close();
+        const bool unfinished = bytes.size() < firstLine.size()
+            ? firstLine.startsWith(bytes)
+            : bytes.startsWith(firstLine) && !bytes.endsWith("\r\n\r\n");
+        if (unfinished && QFile::remove(candidate.filePath()))
             ++removed;
     }
     return removed;
@@ -251,8 +272,9 @@ Entry VaultFile::parseRecord(QByteArrayView cipheredLine)
     const char *passwordStart = first == end ? end : first + 3;
     const char *second = findSeparator(passwordStart, end);
     const char *locationStart = second == end ? end : second + 3;
-    Entry entry { decipher(begin, first), decipher(passwordStart, second),
-                  decipher(locationStart, end), {} };
+    Entry entry {
+        decipher(begin, first), decipher(passwordStart, second), decipher(locationStart, end), {}
+    };
     // Short of two separators, the fields would be written back with separators the record never
     // had: keep the record as it was.
     if (second == end)

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QScreen>
 
+#include <limits>
+
 // Controls carry the names they always had, so that tests and the colour pass find them.
 namespace Controls {
 
@@ -34,6 +36,9 @@ inline QLineEdit *textBox(QWidget *parent, const char *name, const QString &acce
 {
     QLineEdit *box = placed(new QLineEdit(parent), name, geometry);
     box->setAccessibleName(accessibleName);
+    // The boxes have no length limit of their own; Qt's default would cut text at 32,767
+    // characters without a word, also in a field the user never touched.
+    box->setMaxLength(std::numeric_limits<int>::max());
     return box;
 }
 

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void openDialogStaysConsistent();
     void failedSavesPutTheListBack();
     void sortByHeaderClicks();
+    void longFieldsSurviveAnEdit();
 
 private:
     Form1 *open(const QList<Entry> &entries);
@@ -509,6 +510,21 @@ void tst_EntryCommands::sortByHeaderClicks()
     QCOMPARE(usernames(),
              order == Qt::AscendingOrder ? QStringList({ u"a"_qs, u"c"_qs })
                                          : QStringList({ u"c"_qs, u"a"_qs }));
+}
+
+void tst_EntryCommands::longFieldsSurviveAnEdit()
+{
+    // Only the user name is changed; the long location and password go back whole.
+    const Entry longOne { u"u"_qs, QString(33000, u'p'),
+                          u"https://example.org/"_qs + QString(40000, u'x') };
+    reopen({ longOne });
+    select({ 0 });
+    QTest::mouseClick(m_form->cmdEdit, Qt::LeftButton);
+    QTest::keyClicks(dialog()->txtUsername, u"ser"_qs);
+    QTest::keyClick(dialog()->txtWebsite, Qt::Key_End);
+    QTest::keyClick(dialog()->txtWebsite, Qt::Key_Return);
+    const Entry expected { u"user"_qs, longOne.password, longOne.location };
+    QCOMPARE(m_fixture->vaultBytes(), vaultWith({ expected }));
 }
 
 QTEST_MAIN(tst_EntryCommands)

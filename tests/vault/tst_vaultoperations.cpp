@@ -1,17 +1,23 @@
+#include "mainwindow/entrycommands.h"
 #include "mainwindow/entrylistmodel.h"
 #include "mainwindow/form1.h"
+#include "mainwindow/frmadd.h"
 #include "mainwindow/savevault.h"
 #include "startup/frmpass.h"
 #include "support/filesizelimit.h"
 #include "support/fixturetest.h"
 #include "vault/modglobals.h"
 #include "vault/programfolder.h"
+#include "vault/vaultsession.h"
+#include "widgets/picturebutton.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <cstring>
 
 class tst_VaultOperations : public FixtureTest
 {
@@ -23,6 +29,9 @@ private Q_SLOTS:
     void failedFirstPasswordKeepsTheGate();
     void saveWritesDisplayedOrder();
     void failedSaveKeepsPreviousFileAndSaysSo();
+    void secondStartIsRefused();
+    void changeFromOutsideAsksFirst_data();
+    void changeFromOutsideAsksFirst();
     void generalDateText();
 
 private:
@@ -120,12 +129,85 @@ void tst_VaultOperations::failedSaveKeepsPreviousFileAndSaysSo()
     }
     QCOMPARE(saved, modGlobals::SaveOutcome::NotSaved);
     QCOMPARE(m_fixture->vaultBytes(), before);
-    QVERIFY(form->statusText().startsWith(u"Save failed: "_qs));
+    // A full disk says why, as the system does.
+    QCOMPARE(form->statusText(), u"Save failed: "_qs + QString::fromLocal8Bit(strerror(EFBIG)));
     auto &desktop = m_fixture->desktop;
     QCOMPARE(desktop.boxes.size(), 1);
     QVERIFY(desktop.boxes[0].text.startsWith(u"Could not save the vault file \""_qs
                                              + m_fixture->vaultPath()));
     QVERIFY(!desktop.programEnded());
+}
+
+void tst_VaultOperations::secondStartIsRefused()
+{
+    const QByteArray vault = VaultFixture::vaultOf(u"pw"_qs, { { u"u"_qs, u"p"_qs, u"l"_qs } });
+    m_fixture->writeVault(vault);
+    VaultSession running(m_fixture->programFolder());
+    QCOMPARE(running.lock(), VaultSession::LockResult::Taken);
+
+    m_fixture->startMainWindow();
+    auto &desktop = m_fixture->desktop;
+    QCOMPARE(desktop.boxes.size(), 1);
+    QCOMPARE(desktop.boxes[0].text,
+             u"Corvelle is already open with the vault file \""_qs + m_fixture->vaultPath()
+                 + u"\". Use the window that is open; this one will close without changing the "
+                   "file."_qs);
+    QVERIFY(desktop.programEnded());
+    QVERIFY(!m_fixture->gate());
+    QCOMPARE(m_fixture->vaultBytes(), vault);
+}
+
+void tst_VaultOperations::changeFromOutsideAsksFirst_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QString>("listShows");
+    QTest::addColumn<QString>("fileHolds");
+    QTest::addColumn<bool>("copyKept");
+    QTest::newRow("reload") << QMessageBox::Reset << u"theirs"_qs << u"theirs"_qs << false;
+    QTest::newRow("keep mine") << QMessageBox::Save << u"mine"_qs << u"mine"_qs << true;
+    QTest::newRow("cancel") << QMessageBox::Cancel << u"before"_qs << u"theirs"_qs << false;
+}
+
+void tst_VaultOperations::changeFromOutsideAsksFirst()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QString, listShows);
+    QFETCH(QString, fileHolds);
+    QFETCH(bool, copyKept);
+    const Entry before { u"before"_qs, u"1"_qs, QString() };
+    const Entry added { u"added"_qs, u"2"_qs, QString() };
+    const QMap<QString, QList<Entry>> versions = {
+        { u"before"_qs, { before } },
+        { u"theirs"_qs, { before, { u"theirs"_qs, u"3"_qs, QString() } } },
+        { u"mine"_qs, { before, added } },
+    };
+    m_fixture->writeVault(VaultFixture::vaultOf(u"pw"_qs, versions[u"before"_qs]));
+    Form1 *form = m_fixture->openWithPassword(u"pw"_qs);
+    m_fixture->writeVault(VaultFixture::vaultOf(u"pw"_qs, versions[u"theirs"_qs]));
+
+    // Added through the dialog, which stays open with what was typed unless it was saved.
+    auto &desktop = m_fixture->desktop;
+    desktop.answers.enqueue(answer);
+    QTest::mouseClick(form->cmdAdd, Qt::LeftButton);
+    frmAdd *dialog = form->commands().entryDialog();
+    dialog->txtUsername->setText(added.username);
+    dialog->txtPassword->setText(added.password);
+    QTest::mouseClick(dialog->cmdAdd, Qt::LeftButton);
+
+    QCOMPARE(desktop.boxes.size(), 1);
+    QCOMPARE(desktop.boxes[0].title, u"Vault Changed"_qs);
+    QVERIFY(desktop.boxes[0].text.contains(m_fixture->vaultPath()));
+    QCOMPARE(form->entryModel()->entries(), versions[listShows]);
+    QCOMPARE(m_fixture->vaultBytes(), VaultFixture::vaultOf(u"pw"_qs, versions[fileHolds]));
+    QCOMPARE(dialog->isVisible(), answer != QMessageBox::Save);
+    const QStringList copies
+        = QDir(m_fixture->programFolder()).entryList({ u"data.enc.conflict-*"_qs }, QDir::Files);
+    QCOMPARE(copies.size(), copyKept ? 1 : 0);
+    if (copyKept) {
+        QFile copy(QDir(m_fixture->programFolder()).filePath(copies[0]));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), VaultFixture::vaultOf(u"pw"_qs, versions[u"theirs"_qs]));
+    }
 }
 
 void tst_VaultOperations::generalDateText()

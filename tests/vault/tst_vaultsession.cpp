@@ -1,0 +1,279 @@
+#include "support/filesizelimit.h"
+#include "vault/programfolder.h"
+#include "vault/vaultlocation.h"
+#include "vault/vaultsession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QList<Entry> manyEntries(int count)
+{
+    QList<Entry> entries;
+    for (int i = 0; i < count; ++i)
+        entries.append({ u"user%1"_qs.arg(i), u"p\u00e4ss-%1"_qs.arg(i * 7),
+                         u"https://site%1.example.org"_qs.arg(i) });
+    return entries;
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class tst_VaultSession : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void locationRule();
+    void oneWriterPerVault();
+    void changesFromOutsideAreNeverOverwritten();
+    void loadedIsSavedForAnyBytes();
+    void restoredVaultIsMadeOwnerOnlyAndLeftoversGo();
+    void saveFaultSweep();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
+void tst_VaultSession::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+}
+
+void tst_VaultSession::locationRule()
+{
+    const QString program = m_folder->filePath(u"bin"_qs);
+    QVERIFY(QDir().mkpath(program));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_folder->filePath(u"share"_qs)));
+    setProgramFolder(program);
+
+    QCOMPARE(userDataFolder(), m_folder->filePath(u"share/Corvelle"_qs));
+    QCOMPARE(vaultFolder(), userDataFolder());
+    // The data folder is made owner-only when first needed.
+    VaultSession fresh(vaultFolder());
+    QVERIFY(fresh.ensureFolder());
+    QCOMPARE(QFile::permissions(userDataFolder()) & 0x0077, QFile::Permissions());
+
+    // A data.enc beside the program keeps the vault there, even an empty one.
+    writeAll(program + u"/data.enc"_qs, QByteArray());
+    QCOMPARE(vaultFolder(), program);
+    setProgramFolder(QString());
+}
+
+void tst_VaultSession::oneWriterPerVault()
+{
+    VaultSession first(m_folder->path());
+    VaultSession second(m_folder->path());
+    QCOMPARE(first.lock(), VaultSession::LockResult::Taken);
+    QCOMPARE(second.lock(), VaultSession::LockResult::InUse);
+    first.unlock();
+    QVERIFY(!QFile::exists(first.lockPath()));
+    QCOMPARE(second.lock(), VaultSession::LockResult::Taken);
+    second.unlock();
+
+    // A lock whose program has ended is taken over: this one's own lock, with the number of a
+    // process that has ended in place of its own.
+    QCOMPARE(second.lock(), VaultSession::LockResult::Taken);
+    QByteArray lockText = readAll(second.lockPath());
+    second.unlock();
+    QProcess ended;
+    ended.start(u"true"_qs);
+    QVERIFY(ended.waitForStarted());
+    const qint64 endedId = ended.processId();
+    QVERIFY(ended.waitForFinished());
+    lockText.replace(0, lockText.indexOf('\n'), QByteArray::number(endedId));
+    writeAll(first.lockPath(), lockText);
+    QCOMPARE(first.lock(), VaultSession::LockResult::Taken);
+}
+
+void tst_VaultSession::changesFromOutsideAreNeverOverwritten()
+{
+    VaultSession session(m_folder->path());
+    const QList<Entry> mine = { { u"mine"_qs, u"1"_qs, u"a"_qs } };
+    const QByteArray theirs = VaultFile::serialize(u"m"_qs, { { u"theirs"_qs, u"2"_qs, u"b"_qs } });
+    writeAll(session.path(), VaultFile::serialize(u"m"_qs, {}));
+    VaultContents contents;
+    QVERIFY(session.read(&contents));
+
+    // The same bytes written again are no change.
+    QTest::qWait(5);
+    writeAll(session.path(), VaultFile::serialize(u"m"_qs, {}));
+    QCOMPARE(session.save(u"m"_qs, mine), VaultSession::SaveResult::Saved);
+
+    writeAll(session.path(), theirs);
+    QCOMPARE(session.save(u"m"_qs, {}), VaultSession::SaveResult::ChangedOutside);
+    QCOMPARE(readAll(session.path()), theirs);
+
+    QVERIFY(session.saveOverChange(u"m"_qs, mine));
+    QVERIFY(session.conflictCopyPath().startsWith(session.path() + u".conflict-"_qs));
+    QCOMPARE(readAll(session.conflictCopyPath()), theirs);
+    QCOMPARE(readAll(session.path()), VaultFile::serialize(u"m"_qs, mine));
+    QCOMPARE(session.save(u"m"_qs, mine), VaultSession::SaveResult::Saved);
+
+    // A vault that has gone is written anew, whole.
+    QVERIFY(QFile::remove(session.path()));
+    QCOMPARE(session.save(u"m"_qs, mine), VaultSession::SaveResult::Saved);
+    QCOMPARE(readAll(session.path()), VaultFile::serialize(u"m"_qs, mine));
+}
+
+void tst_VaultSession::loadedIsSavedForAnyBytes()
+{
+    // Random files of separators, line ends, blanks and other bytes: every record comes back
+    // byte for byte after a load and a save, and loads again into the same entries.
+    const QByteArray alphabet = QByteArray("\r\n \xfc\xfc\xfc"
+                                           "ab\x80\x00\x8d\xa0",
+                                           12);
+    QRandomGenerator random(20261207);
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray data(random.bounded(40), Qt::Uninitialized);
+        for (char &byte : data)
+            byte = random.bounded(4) ? alphabet[random.bounded(alphabet.size())]
+                                     : char(random.bounded(256));
+        const VaultContents loaded = VaultFile::parse(data);
+        const QByteArray saved = VaultFile::serialize(loaded.firstLine, loaded.entries);
+        QList<QByteArrayView> records;
+        const QList<QByteArrayView> lines = VaultFile::splitLines(data);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            if (!lines[i].isEmpty() && lines[i] != " ")
+                records.append(lines[i]);
+        }
+        const QList<QByteArrayView> savedLines = VaultFile::splitLines(saved);
+        QCOMPARE(savedLines.size(), records.size() + 2);
+        for (qsizetype i = 0; i < records.size(); ++i)
+            QCOMPARE(savedLines[i + 1], records[i]);
+        const VaultContents again = VaultFile::parse(saved);
+        QCOMPARE(again.firstLine, loaded.firstLine);
+        QCOMPARE(again.entries, loaded.entries);
+    }
+}
+
+void tst_VaultSession::restoredVaultIsMadeOwnerOnlyAndLeftoversGo()
+{
+    VaultFile vault(m_folder->path());
+    writeAll(vault.path(), "\r\n");
+    QVERIFY(QFile::setPermissions(vault.path(), QFile::Permissions(0x6644)));
+    QVERIFY(vault.makeOwnerOnly());
+    struct stat status;
+    QCOMPARE(::stat(QFile::encodeName(vault.path()).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 0777, 0600u);
+
+    // Unfinished saves of this vault go; finished copies and anything else stay.
+    const QByteArray whole = VaultFile::serialize(u"m"_qs, manyEntries(5));
+    writeAll(vault.path(), whole);
+    writeAll(m_folder->filePath(u"data.enc.Ab3xYz"_qs), whole.first(whole.size() - 30));
+    writeAll(m_folder->filePath(u"data.enc.123456"_qs), QByteArray());
+    writeAll(m_folder->filePath(u"data.enc.backup"_qs), whole);
+    writeAll(m_folder->filePath(u"data.enc.Zz9Zz9"_qs), "another vault\r\n");
+    writeAll(m_folder->filePath(u"data.enc.ab-def"_qs), whole.first(10));
+    QCOMPARE(vault.removeLeftoverTemporaries(), 2);
+    QStringList left = filesIn(m_folder->path());
+    left.sort();
+    QCOMPARE(left,
+             QStringList({ u"data.enc"_qs, u"data.enc.Zz9Zz9"_qs, u"data.enc.ab-def"_qs,
+                           u"data.enc.backup"_qs }));
+}
+
+void tst_VaultSession::saveFaultSweep()
+{
+    const QList<Entry> entries = manyEntries(1000);
+    const QByteArray full = VaultFile::serialize(u"master"_qs, entries);
+    const QByteArray previous = VaultFile::serialize(u"master"_qs, manyEntries(3));
+
+    // Every size where a line ends, and a stride through the rest.
+    QList<qsizetype> sizes = { 1, 2, full.size() - 1 };
+    for (qsizetype at = full.indexOf('\n'); at >= 0; at = full.indexOf('\n', at + 1)) {
+        if (at < 400 || at > full.size() - 400)
+            sizes << at << at + 1;
+    }
+    for (qsizetype size = 1; size < full.size(); size += 997)
+        sizes << size;
+    sizes.removeIf([&](qsizetype size) { return size >= full.size(); });
+
+    int faults = 0;
+    const auto checkFailure = [&](VaultSession &session) {
+        QCOMPARE(session.save(u"master"_qs, entries), VaultSession::SaveResult::Failed);
+        QVERIFY(!session.errorString().isEmpty());
+        QVERIFY2(!session.errorString().contains(u"Unknown error"_qs),
+                 qPrintable(session.errorString()));
+        ++faults;
+    };
+    for (const qsizetype size : std::as_const(sizes)) {
+        // The previous vault stays byte for byte, and nothing is left beside it.
+        writeAll(VaultFile(m_folder->path()).path(), previous);
+        {
+            VaultSession session(m_folder->path());
+            const FileSizeLimit limit { rlim_t(size) };
+            checkFailure(session);
+        }
+        QCOMPARE(readAll(VaultFile(m_folder->path()).path()), previous);
+        QCOMPARE(filesIn(m_folder->path()), QStringList { u"data.enc"_qs });
+
+        // With no file to keep: none, or the whole new vault.
+        QVERIFY(QFile::remove(VaultFile(m_folder->path()).path()));
+        VaultSession session(m_folder->path());
+        VaultSession::SaveResult result;
+        {
+            const FileSizeLimit limit { rlim_t(size) };
+            result = session.save(u"master"_qs, entries);
+        }
+        ++faults;
+        const QStringList left = filesIn(m_folder->path());
+        if (result == VaultSession::SaveResult::Saved) {
+            QCOMPARE(readAll(VaultFile(m_folder->path()).path()), full);
+        } else {
+            QVERIFY(left.isEmpty());
+        }
+    }
+
+    // A folder where the file should be is left as it was.
+    writeAll(m_folder->filePath(u"data.enc"_qs), previous);
+    QVERIFY(QFile::remove(m_folder->filePath(u"data.enc"_qs)));
+    QVERIFY(QDir(m_folder->path()).mkpath(u"data.enc/inside"_qs));
+    VaultSession blocked(m_folder->path());
+    checkFailure(blocked);
+    QVERIFY(QFileInfo(m_folder->filePath(u"data.enc/inside"_qs)).isDir());
+
+    // A folder that cannot be written to; the superuser writes anywhere, so only for others.
+    if (::geteuid() != 0) {
+        const QString locked = m_folder->filePath(u"locked"_qs);
+        QVERIFY(QDir().mkpath(locked));
+        writeAll(locked + u"/data.enc"_qs, previous);
+        QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+        VaultSession session(locked);
+        checkFailure(session);
+        QCOMPARE(readAll(locked + u"/data.enc"_qs), previous);
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    qInfo("save faults tried: %d", faults);
+}
+
+QTEST_APPLESS_MAIN(tst_VaultSession)
+#include "tst_vaultsession.moc"
