@@ -11,7 +11,7 @@ struct Entry
     // The record's ciphered bytes as read, kept only when the fields alone would not write them
     // back (a record with fewer than two separators). An entry that is changed is a new Entry
     // without them, so an entry the user never touched is saved exactly as it was read.
-    QByteArray original;
+    QByteArray original = {};
 
     friend bool operator==(const Entry &left, const Entry &right)
     {
