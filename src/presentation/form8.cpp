@@ -88,6 +88,16 @@ Form8 *Form8::create()
     return nullptr;
 }
 
+QString Form8::DocumentPath()
+{
+    const QString beside = QDir(programFolder()).filePath(QStringLiteral("Help.rtf"));
+    if (FileExists(beside))
+        return beside;
+    // An installed program finds it in the data folder of its own prefix, wherever that is.
+    return QDir::cleanPath(
+        QDir(programFolder()).filePath(QStringLiteral("../share/corvelle/Help.rtf")));
+}
+
 QString Form8::startupSetting()
 {
     return platform().setting(Branding.productName, Section, Key, QStringLiteral("1"));
@@ -98,7 +108,7 @@ bool Form8::load()
     if (Branding.skinsEnabled)
         modSkin::SkinWindow(this);
 
-    const QString path = QDir(programFolder()).filePath(QStringLiteral("Help.rtf"));
+    const QString path = DocumentPath();
     if (!FileExists(path)) {
         hide();
         return false;

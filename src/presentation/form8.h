@@ -16,6 +16,8 @@ public:
     static Form8 *create();
     // The stored "showHelp" setting, "1" when there is none.
     static QString startupSetting();
+    // Help.rtf next to the executable, or else in the installed data folder beside its own.
+    static QString DocumentPath();
 
     QTextBrowser *rtf1;
     QCheckBox *Check1;

@@ -2,13 +2,30 @@
 
 #include "presentation/branding.h"
 #include "presentation/modskin.h"
+#include "vault/programfolder.h"
+#include "vault/vaultfile.h"
+#include "vault/vaultlocation.h"
 #include "widgets/controls.h"
 #include "widgets/linklabel.h"
 #include "widgets/picturebox.h"
 #include "widgets/twips.h"
 #include "widgets/windowfont.h"
 
+#include <QDir>
 #include <QLabel>
+
+QString frmAbout::VaultNotice(const QString &folder)
+{
+    const QString path = QDir::toNativeSeparators(QDir(folder).filePath(VaultFile::FileName));
+    const bool portable = folder == programFolder();
+    return QStringLiteral("Your entries are kept in %1. ").arg(path)
+        + (portable ? QStringLiteral("It lies next to the program, so the program and the vault "
+                                     "move together. ")
+                    : QStringLiteral("To keep them next to the program instead, move data.enc "
+                                     "into the program's folder while Corvelle is closed. "))
+        + QStringLiteral("The file is scrambled so that it does not read as plain text; it is "
+                         "not encrypted, so keep it where only you can reach it.");
+}
 
 frmAbout::frmAbout(QWidget *parent)
     : QWidget(parent, Controls::DialogFlags)
@@ -16,7 +33,7 @@ frmAbout::frmAbout(QWidget *parent)
     setObjectName(QStringLiteral("frmAbout"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(windowFont());
-    setFixedSize(Twips::toPixels(6600), Twips::toPixels(4200));
+    setFixedSize(Twips::toPixels(6600), Twips::toPixels(4980));
 
     Picture1 = new PictureBox(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -43,13 +60,9 @@ frmAbout::frmAbout(QWidget *parent)
     lblWebsite->setObjectName(QStringLiteral("lblWebsite"));
     lblWebsite->setText(QStringLiteral("Website:"));
     lblWebsite->setGeometry(Twips::rect(1800, 2640, 4560, 255));
-    Label5 = Controls::label(
-        this, "Label5",
-        QStringLiteral("Corvelle keeps your entries in the file data.enc next to the "
-                       "program. The file is scrambled so that it does not read as "
-                       "plain text; it is not encrypted, so keep it where only you "
-                       "can reach it."),
-        Twips::rect(240, 3060, 6120, 960));
+    Label5 = Controls::label(this, "Label5", VaultNotice(vaultFolder()),
+                             Twips::rect(240, 3060, 6120, 1740));
+    Label5->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Label5->setWordWrap(true);
     Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -61,8 +74,6 @@ frmAbout::frmAbout(QWidget *parent)
     Label2->setBuddy(lblVersion);
     Label3->setBuddy(lblCompany);
     Label4->setBuddy(lblWebsite);
-    lblVersion->setAccessibleName(QStringLiteral("Version"));
-    lblCompany->setAccessibleName(QStringLiteral("Owned By"));
     lblWebsite->setAccessibleDescription(QStringLiteral("Opens the homepage in your browser"));
 
     connect(lblWebsite, &LinkLabel::clicked, this, &frmAbout::homepageRequested);

@@ -14,6 +14,8 @@ class frmAbout : public QWidget
 
 public:
     static frmAbout *create();
+    // Where the vault is, and how to move it or keep it next to the program.
+    static QString VaultNotice(const QString &folder);
 
     PictureBox *Picture1;
     QLabel *Label1;

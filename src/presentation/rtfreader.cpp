@@ -466,7 +466,15 @@ QTextCharFormat Parser::characterFormat() const
 void read(QByteArrayView rtf, QTextDocument *document)
 {
     document->clear();
+    // One edit block around the whole read: the layout runs once at its end instead of over the
+    // paragraph again at every insert, and nothing goes on the undo stack.
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
     Parser(rtf, document).run();
+    cursor.endEditBlock();
+    document->setUndoRedoEnabled(undo);
 }
 
 } // namespace RtfReader

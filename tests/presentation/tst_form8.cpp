@@ -25,6 +25,7 @@ private Q_SLOTS:
     void storedValuesAtStartup_data();
     void storedValuesAtStartup();
     void missingDocumentShowsNothing();
+    void installedDocumentIsFound();
     void singleWindow();
 
 private:
@@ -112,6 +113,21 @@ void tst_Form8::missingDocumentShowsNothing()
     form->mnuHelpItem[0]->trigger();
     QTRY_VERIFY(!form->helpViewer());
     QVERIFY(m_fixture->desktop.settings.isEmpty());
+}
+
+void tst_Form8::installedDocumentIsFound()
+{
+    // Installed, the program is in bin/ and the document in share/corvelle/ beside it.
+    const QDir program(m_fixture->programFolder());
+    QVERIFY(QFile::remove(program.filePath(u"Help.rtf"_qs)));
+    QVERIFY(QDir().mkpath(program.filePath(u"../share/corvelle"_qs)));
+    QFile installed(program.filePath(u"../share/corvelle/Help.rtf"_qs));
+    QVERIFY(installed.open(QIODevice::WriteOnly));
+    installed.write("{\\rtf1 installed help}");
+    installed.close();
+    Form1 *form = start();
+    QVERIFY(form->helpViewer());
+    QCOMPARE(form->helpViewer()->rtf1->toPlainText(), u"installed help"_qs);
 }
 
 void tst_Form8::singleWindow()

@@ -6,6 +6,7 @@
 #include "widgets/linklabel.h"
 #include "widgets/picturebutton.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -57,7 +58,22 @@ void tst_frmAbout::showsTheVersionInformation()
     QCOMPARE(about->lblCompany->text(), u"Corvelle Software"_qs);
     QCOMPARE(about->Label4->text(), u"Website:"_qs);
     QCOMPARE(about->lblWebsite->text(), u"corvelle.example.org"_qs);
-    QVERIFY(!about->Label5->text().isEmpty());
+    QVERIFY(about->Label5->text().startsWith(u"Your entries are kept in "_qs
+                                             + m_fixture->vaultPath() + u". "_qs));
+    // A screen reader hears each value, tied to its caption.
+    const QList<QPair<QLabel *, QLabel *>> captioned = {
+        { about->Label2, about->lblVersion },
+        { about->Label3, about->lblCompany },
+        { about->Label4, about->lblWebsite },
+    };
+    for (const auto &[caption, value] : captioned) {
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(value);
+        QCOMPARE(reader->text(QAccessible::Name), value->text());
+        const auto relations
+            = QAccessible::queryAccessibleInterface(caption)->relations(QAccessible::Labelled);
+        QCOMPARE(relations.size(), 1);
+        QCOMPARE(relations[0].first->object(), value);
+    }
     about->close();
     QTRY_VERIFY(!m_form->aboutBox());
 
