@@ -1,0 +1,232 @@
+#!/usr/bin/python3
+"""The installed program, driven as a person and a screen reader would.
+
+Installs the build into a temporary prefix and starts that bin/corvelle on a private X server
+with accessibility on and a temporary HOME. Everything is done through the accessibility tree
+and real key presses: nothing inside the program helps this test.
+
+Usage: installed_program.py BUILD_FOLDER
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import desktop as d  # noqa: E402
+
+MASTER = "Master pass 1"
+
+
+def cipher(text):
+    return bytes(byte ^ 0x80 for byte in text.encode("cp1252"))
+
+
+def vault_of(master, entries):
+    data = cipher(master) + b"\r\n"
+    for user, password, location in entries:
+        data += cipher(user + "|||" + password + "|||" + location) + b"\r\n"
+    return data + b"\r\n"
+
+
+class Run:
+    def __init__(self, build):
+        self.root = tempfile.mkdtemp(prefix="corvelle-e2e-")
+        self.prefix = os.path.join(self.root, "prefix")
+        subprocess.run(["cmake", "--install", build, "--prefix", self.prefix], check=True,
+                       stdout=subprocess.DEVNULL)
+        self.program = os.path.join(self.prefix, "bin", "corvelle")
+        self.home = os.path.join(self.root, "home")
+        os.makedirs(self.home)
+        self.vault = os.path.join(self.home, ".local", "share", "Corvelle", "data.enc")
+        self.desktop = d.Desktop(self.home)
+        self.checks = 0
+
+    def check(self, condition, what):
+        if not condition:
+            raise AssertionError(what)
+        self.checks += 1
+
+    def start_program(self):
+        process = self.desktop.spawn([self.program])
+        app = d.wait_for("the program in the accessibility tree",
+                         lambda: d.application(process.pid), 30)
+        return process, app
+
+    def wait_ended(self, process, what):
+        try:
+            process.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(what + ": the program did not end")
+        self.checks += 1
+
+    def answer(self, app, title, button):
+        box = d.window(app, title)
+        self.desktop.click(d.wait_for("the button " + button,
+                                      lambda: d.find(box, "push button", button)))
+        return box
+
+    def click(self, window, button):
+        self.desktop.click(d.wait_for("the button " + button,
+                                      lambda: d.find(window, "push button", button)))
+
+    def type_into(self, field, text):
+        self.desktop.focus(field)
+        self.desktop.type_text(text)
+        d.wait_for("the typed text", lambda: field.queryText().characterCount == len(text), 5)
+
+    def vault_bytes(self):
+        with open(self.vault, "rb") as file:
+            return file.read()
+
+    # The steps.
+
+    def first_start_creates_the_vault(self):
+        process, app = self.start_program()
+        gate = d.window(app, "Password Required")
+        self.check(d.find(gate, "label").name.startswith(
+            "Because this is the first time you have used Corvelle"), "the first-use text")
+        self.type_into(d.find(gate, "password text", "Password"), MASTER)
+        self.type_into(d.find(gate, "password text", "Retype Password"), MASTER)
+        self.desktop.key("Return")
+
+        main = d.window(app, "Corvelle by Corvelle Software")
+        status = d.wait_for("the status line", lambda: d.find(
+            main, "label", "Password created successfully"))
+        self.check(status is not None, "the status after the first password")
+        self.check(os.stat(self.vault).st_mode & 0o777 == 0o600, "the vault is owner-only")
+        self.check(self.vault_bytes() == cipher(MASTER) + b"\r\n", "the first password's bytes")
+        # The help opens at the first start; it is closed like any window.
+        help_viewer = d.window(app, "Readme/Help")
+        self.check(d.find(help_viewer, "check box", "Show at Startup") is not None,
+                   "the help viewer's check box")
+        # It stays above the main window; aside, it leaves the buttons free.
+        self.desktop.move_window("Readme/Help", 0, 800)
+
+        # An entry added through the dialog, typed with real keys.
+        self.click(main, "Add")
+        dialog = d.window(app, "Add an entry")
+        self.type_into(d.find(dialog, "text", "Username"), "alice@example.org")
+        self.type_into(d.find(dialog, "text", "Password"), "s3cret|pass")
+        self.type_into(d.find(dialog, "text", "Website"), "www.example.org")
+        self.desktop.key("Return")
+        d.wait_for("the saved status", lambda: d.find(main, "label",
+                                                       "Added new entry.  Data saved."))
+        entries = [("alice@example.org", "s3cret|pass", "www.example.org")]
+        self.check(self.vault_bytes() == vault_of(MASTER, entries), "the vault after the add")
+        table = d.find(main, "tree", "Entries")
+        cells = [cell.name for cell in d.find_all(table, "table cell")]
+        self.check("alice@example.org" in cells and "www.example.org" in cells,
+                   "the entry in the list: %r" % cells)
+
+        # The About box: each value is heard with its value.
+        d.press(d.find(main, "menu item", "About this software", showing=False))
+        about = d.window(app, "About Corvelle")
+        names = [label.name for label in d.find_all(about, "label")]
+        for value in ("1.2", "Corvelle Software", "Version:", "Owned By:"):
+            self.check(value in names, "the About box reads %r: %r" % (value, names))
+        self.check(any(name.startswith("Your entries are kept in " + self.vault)
+                       for name in names), "the About box names the vault")
+        return process, app, main, entries
+
+    def second_start_is_refused(self, entries):
+        before = self.vault_bytes()
+        process, app = self.start_program()
+        box = self.answer(app, "Corvelle", "OK")
+        self.check(box is not None, "the refusal")
+        self.wait_ended(process, "the second start")
+        self.check(self.vault_bytes() == before, "the vault after the refused start")
+
+    def change_from_outside_is_not_overwritten(self, app, main, entries):
+        theirs = entries + [("bob", "b0b", "/srv/bob")]
+        with open(self.vault, "wb") as file:
+            file.write(vault_of(MASTER, theirs))
+        self.click(main, "Add")
+        dialog = d.window(app, "Add an entry")
+        self.type_into(d.find(dialog, "text", "Username"), "carol")
+        self.type_into(d.find(dialog, "text", "Password"), "c")
+        self.click(dialog, "Save")
+        self.answer(app, "Vault Changed", "Reload")
+        self.check(self.vault_bytes() == vault_of(MASTER, theirs), "their version is kept")
+        table = d.find(main, "tree", "Entries")
+        d.wait_for("their entry in the list",
+                   lambda: "bob" in [cell.name for cell in d.find_all(table, "table cell")])
+        # The dialog still holds what was typed; saving again puts it on their version.
+        self.click(dialog, "Save")
+        d.wait_for("the saved status", lambda: d.find(main, "label",
+                                                       "Added new entry.  Data saved."))
+        self.check(self.vault_bytes() == vault_of(MASTER, theirs + [("carol", "c", "")]),
+                   "the vault after the second save")
+        return theirs + [("carol", "c", "")]
+
+    def exit_from_the_menu(self, process, main):
+        # The program ends before it can answer the request.
+        try:
+            d.press(d.find(main, "menu item", "Exit", showing=False))
+        except Exception:
+            pass
+        self.wait_ended(process, "File, Exit")
+        self.check(not os.path.exists(self.vault + ".lock"), "the lock is given up")
+
+    def next_start_shows_the_entries(self, entries):
+        process, app = self.start_program()
+        gate = d.window(app, "Password Required")
+        self.check(d.find(gate, "label", "Please enter your password") is not None,
+                   "the verify mode")
+        self.type_into(d.find(gate, "password text", "Password"), MASTER)
+        self.desktop.key("Return")
+        main = d.window(app, "Corvelle by Corvelle Software")
+        d.wait_for("the load status", lambda: d.find(main, "label",
+                                                      "Loaded %d entries" % len(entries)))
+        self.exit_from_the_menu(process, main)
+
+    def three_wrong_passwords_end_the_program(self, entries):
+        before = self.vault_bytes()
+        process, app = self.start_program()
+        gate = d.window(app, "Password Required")
+        field = d.find(gate, "password text", "Password")
+        for attempt in range(3):
+            self.type_into(field, "wrong %d" % attempt)
+            self.desktop.key("Return")
+            self.answer(app, "Incorrect Password", "Retry")
+            if attempt < 2:
+                d.wait_for("the cleared box", lambda: field.queryText().characterCount == 0, 5)
+        self.answer(app, "Corvelle", "OK")
+        self.wait_ended(process, "the third wrong password")
+        self.check(self.vault_bytes() == before, "the vault after three wrong passwords")
+
+    def step(self, name):
+        print("--", name, flush=True)
+
+    def run(self):
+        self.desktop.start()
+        try:
+            self.step("the first start creates the vault")
+            process, app, main, entries = self.first_start_creates_the_vault()
+            self.step("a second start is refused")
+            self.second_start_is_refused(entries)
+            self.step("a change from outside is not overwritten")
+            entries = self.change_from_outside_is_not_overwritten(app, main, entries)
+            self.exit_from_the_menu(process, main)
+            self.step("the next start shows the entries")
+            self.next_start_shows_the_entries(entries)
+            self.step("three wrong passwords end the program")
+            self.three_wrong_passwords_end_the_program(entries)
+        finally:
+            self.desktop.stop()
+            shutil.rmtree(self.root, ignore_errors=True)
+        print("%d passed, 0 failed" % self.checks)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    try:
+        Run(os.path.abspath(sys.argv[1])).run()
+    except AssertionError as failure:
+        print("FAIL: %s" % failure)
+        print("0 passed, 1 failed")
+        sys.exit(1)
