@@ -1,0 +1,343 @@
+// Measures Corvelle against yardsticks that run on the same machine in the same run, and prints
+// one line per goal: the measured ratio, the goal, PASS or FAIL. Each figure is the median of
+// several repetitions, and the programs that are compared take turns.
+//
+// Usage: bench_goals [--small] [--bin FOLDER]
+// --small runs everything once on a small vault, to show that it still works; --bin names the
+// folder of bench_startup and bench_minimalwindow (default: this program's folder).
+
+#include "benchdata.h"
+#include "mainwindow/entrylistmodel.h"
+#include "mainwindow/entrylistview.h"
+#include "vault/cipher.h"
+#include "vault/vaultsession.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QCollator>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSortFilterProxyModel>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <malloc.h>
+#include <vector>
+
+namespace {
+
+int repetitions = 7;
+bool allPassed = true;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Runs the candidates in turn, repetition by repetition; the median time of each, in ms.
+std::vector<double> interleaved(const std::vector<std::function<void()>> &candidates)
+{
+    std::vector<std::vector<double>> times(candidates.size());
+    for (int round = 0; round < repetitions; ++round) {
+        for (size_t i = 0; i < candidates.size(); ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            candidates[i]();
+            times[i].push_back(timer.nsecsElapsed() / 1e6);
+        }
+    }
+    std::vector<double> medians;
+    for (const auto &each : times)
+        medians.push_back(median(each));
+    return medians;
+}
+
+void report(const char *what, double ratio, double goal, const char *unit = "x")
+{
+    const bool pass = ratio <= goal;
+    allPassed = allPassed && pass;
+    std::printf("%-68s %7.2f%s  goal <= %.2f%s  %s\n", what, ratio, unit, goal, unit,
+                pass ? "PASS" : "FAIL");
+    std::fflush(stdout);
+}
+
+void figure(const char *what, double value, const char *unit)
+{
+    std::printf("%-68s %7.1f %s\n", what, value, unit);
+    std::fflush(stdout);
+}
+
+size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+// The yardstick for decoding: the file read and cut into lines with memchr, nothing decoded.
+size_t readAndSplit(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray data = file.readAll();
+    std::vector<QByteArrayView> lines;
+    lines.reserve(size_t(data.size() / 32));
+    const char *p = data.constData();
+    const char *end = p + data.size();
+    while (p < end) {
+        const auto *cr = static_cast<const char *>(std::memchr(p, '\r', size_t(end - p)));
+        const char *stop = cr ? cr : end;
+        lines.emplace_back(p, stop - p);
+        p = cr ? cr + (cr + 1 < end && cr[1] == '\n' ? 2 : 1) : end;
+    }
+    return lines.size();
+}
+
+// The yardstick for sorting: a plain table model of the same rows behind a sorting proxy.
+class PlainModel : public QAbstractTableModel
+{
+public:
+    explicit PlainModel(const QList<Entry> &entries)
+        : m_entries(entries)
+    { }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_entries.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : 3;
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return EntryListModel::cell(m_entries.at(index.row()), index.column());
+    }
+
+private:
+    QList<Entry> m_entries;
+};
+
+struct Folder
+{
+    QTemporaryDir dir;
+    QString vault;
+};
+
+std::unique_ptr<Folder> vaultWith(int count)
+{
+    auto folder = std::make_unique<Folder>();
+    folder->vault = VaultFile(folder->dir.path()).path();
+    if (!writeBenchVault(folder->dir.path(), count))
+        qFatal("cannot write the benchmark vault");
+    return folder;
+}
+
+double decodeRatio(const QString &folder, double *decodeMs)
+{
+    const QString path = VaultFile(folder).path();
+    const auto times = interleaved({
+        [&] { readAndSplit(path); },
+        [&] {
+            VaultContents contents;
+            VaultFile(folder).read(&contents);
+        },
+    });
+    *decodeMs = times[1];
+    return times[1] / times[0];
+}
+
+// Median wall times of whole processes, from hyperfine, the commands taking turns.
+std::vector<double> processTimes(const QStringList &commands)
+{
+    std::vector<std::vector<double>> samples(commands.size());
+    const int rounds = repetitions == 1 ? 1 : 5;
+    for (int round = 0; round < rounds; ++round) {
+        QTemporaryDir out;
+        const QString json = out.filePath(QStringLiteral("times.json"));
+        QStringList arguments
+            = { QStringLiteral("--style"),       QStringLiteral("none"),
+                QStringLiteral("--warmup"),      QStringLiteral("1"),
+                QStringLiteral("--runs"),        QString::number(repetitions == 1 ? 1 : 3),
+                QStringLiteral("--export-json"), json };
+        arguments += commands;
+        if (QProcess::execute(QStringLiteral("hyperfine"), arguments) != 0)
+            qFatal("hyperfine failed");
+        QFile file(json);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("hyperfine wrote no times");
+        const QJsonArray results
+            = QJsonDocument::fromJson(file.readAll())[QStringLiteral("results")].toArray();
+        for (qsizetype i = 0; i < results.size(); ++i) {
+            for (const QJsonValue time : results[i][QStringLiteral("times")].toArray())
+                samples[size_t(i)].push_back(time.toDouble() * 1000);
+        }
+    }
+    std::vector<double> medians;
+    for (const auto &each : samples)
+        medians.push_back(median(each));
+    return medians;
+}
+
+double gateToList(const QString &program, const QString &folder)
+{
+    QProcess run;
+    run.start(program, { folder, QStringLiteral("--print-gate-ms") });
+    if (!run.waitForFinished(120000))
+        qFatal("bench_startup did not finish");
+    return run.readAllStandardOutput().trimmed().toDouble();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    const bool small = arguments.contains(QStringLiteral("--small"));
+    const qsizetype binAt = arguments.indexOf(QStringLiteral("--bin"));
+    const QString bin
+        = binAt > 0 ? arguments.value(binAt + 1) : QCoreApplication::applicationDirPath();
+    repetitions = small ? 1 : 7;
+    const int count = small ? 1000 : 32767;
+    // The settings of the programs started here go to a folder of their own.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+
+    const auto vault = vaultWith(count);
+    const auto empty = vaultWith(0);
+    std::printf("Corvelle against its yardsticks, %d entries unless stated; medians of %d\n", count,
+                repetitions);
+
+    // Decoding the file into entries.
+    double decodeMs = 0;
+    report("decode / (read + split with memchr)", decodeRatio(vault->dir.path(), &decodeMs), 5);
+    if (!small) {
+        const auto million = vaultWith(1000000);
+        double millionMs = 0;
+        decodeRatio(million->dir.path(), &millionMs);
+        report("decode at 1,000,000 entries / linear scaling from 32,767",
+               (millionMs / 1000000) / (decodeMs / count), 1.5);
+    }
+
+    // Deciphering bytes to text.
+    {
+        QFile file(vault->vault);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        const auto times = interleaved({
+            [&] {
+                QByteArray copy(bytes.size(), Qt::Uninitialized);
+                std::memcpy(copy.data(), bytes.constData(), size_t(bytes.size()));
+                if (copy.isEmpty() && !bytes.isEmpty())
+                    std::abort();
+            },
+            [&] {
+                if (Cipher::decipherLine(bytes).size() != bytes.size())
+                    std::abort();
+            },
+        });
+        report("decipher to text / memcpy of the same bytes", times[1] / times[0], 2);
+    }
+
+    // Start-up, whole processes.
+    const QString startup = QDir(bin).filePath(QStringLiteral("bench_startup"));
+    const QString minimal = QDir(bin).filePath(QStringLiteral("bench_minimalwindow"));
+    {
+        const auto times = processTimes({ minimal, startup + QLatin1Char(' ') + vault->dir.path(),
+                                          startup + QLatin1Char(' ') + empty->dir.path() });
+        report("start to first paint, with the entries / minimal Qt window", times[1] / times[0],
+               3);
+        report("start to first paint, 0 entries / minimal Qt window", times[2] / times[0], 1.5);
+    }
+    {
+        std::vector<double> full, none;
+        for (int round = 0; round < repetitions; ++round) {
+            full.push_back(gateToList(startup, vault->dir.path()));
+            none.push_back(gateToList(startup, empty->dir.path()));
+        }
+        report("Enter on the gate to the painted list, with the entries / 0 entries",
+               median(full) / median(none), 2);
+    }
+
+    // Sorting one column.
+    const QList<Entry> entries = benchEntries(count);
+    static const char *const columnNames[] = { "user name", "password", "location" };
+    for (int column = 0; column < 3; ++column) {
+        std::unique_ptr<EntryListModel> model;
+        std::unique_ptr<PlainModel> plain;
+        std::unique_ptr<QSortFilterProxyModel> proxy;
+        std::vector<double> ours, theirs;
+        for (int round = 0; round < repetitions; ++round) {
+            model = std::make_unique<EntryListModel>();
+            model->appendEntries(entries);
+            QElapsedTimer timer;
+            timer.start();
+            model->setSortState(true, column, Qt::AscendingOrder);
+            ours.push_back(timer.nsecsElapsed() / 1e6);
+
+            plain = std::make_unique<PlainModel>(entries);
+            proxy = std::make_unique<QSortFilterProxyModel>();
+            proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
+            proxy->setSourceModel(plain.get());
+            timer.start();
+            proxy->sort(column, Qt::AscendingOrder);
+            theirs.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        const QByteArray what = QByteArray("sort by ") + columnNames[column]
+            + " / QSortFilterProxyModel, case-insensitive";
+        report(what.constData(), median(ours) / median(theirs), 0.5);
+    }
+
+    // Saving after a change against loading.
+    {
+        VaultSession session(vault->dir.path());
+        VaultContents contents;
+        session.read(&contents);
+        QList<Entry> changed = contents.entries;
+        int round = 0;
+        const auto times = interleaved({
+            [&] {
+                VaultContents loaded;
+                if (!session.read(&loaded))
+                    std::abort();
+            },
+            [&] {
+                changed[5].password = QString::number(++round);
+                if (session.save(contents.firstLine, changed) != VaultSession::SaveResult::Saved)
+                    std::abort();
+            },
+        });
+        report("save after a change / load", times[1] / times[0], 1.5);
+    }
+
+    // Memory: the decoded entries, and what the list adds above them.
+    {
+        const size_t start = heapInUse();
+        VaultContents contents;
+        VaultFile(vault->dir.path()).read(&contents);
+        const size_t decoded = heapInUse() - start;
+        EntryListView list;
+        list.resize(600, 300);
+        list.entryModel()->appendEntries(contents.entries);
+        list.entryModel()->setSortState(true, 0, Qt::AscendingOrder);
+        const size_t withList = heapInUse() - start;
+        report("memory the list adds above the decoded entries",
+               (withList - decoded) / (1024.0 * 1024.0), 5, " MiB");
+        figure("memory of the decoded entries, per entry", double(decoded) / count, "bytes");
+        figure("the vault file, per entry", double(QFileInfo(vault->vault).size()) / count,
+               "bytes");
+    }
+    return small || allPassed ? 0 : 1;
+}
