@@ -18,10 +18,18 @@ QLocale collationLocale()
 
 EntryListModel::EntryListModel(QObject *parent)
     : QAbstractTableModel(parent)
-    , m_collator(collationLocale())
+{ }
+
+const QCollator &EntryListModel::collator() const
 {
-    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
-    m_collator.setNumericMode(false);
+    // Made when the list is first sorted: opening the collation data is work a start-up without
+    // sorting need not do.
+    if (!m_collator) {
+        m_collator.emplace(collationLocale());
+        m_collator->setCaseSensitivity(Qt::CaseInsensitive);
+        m_collator->setNumericMode(false);
+    }
+    return *m_collator;
 }
 
 int EntryListModel::rowCount(const QModelIndex &parent) const
@@ -64,7 +72,7 @@ Qt::ItemFlags EntryListModel::flags(const QModelIndex &index) const
     return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
 }
 
-QString EntryListModel::cell(const Entry &entry, int column)
+const QString &EntryListModel::cell(const Entry &entry, int column)
 {
     switch (column) {
     case UsernameColumn:
@@ -92,7 +100,12 @@ void EntryListModel::appendEntries(const QList<Entry> &entries)
     }
     const int first = count();
     beginInsertRows(QModelIndex(), first, first + int(entries.size()) - 1);
-    m_entries.append(entries);
+    // The first rows share the list they come from instead of copying every entry.
+    if (m_entries.isEmpty())
+        m_entries = entries;
+    else
+        m_entries.append(entries);
+    m_ids.reserve(m_ids.size() + entries.size());
     for (qsizetype i = 0; i < entries.size(); ++i)
         m_ids.append(m_nextId++);
     endInsertRows();
@@ -169,7 +182,7 @@ void EntryListModel::setSortState(bool sorted, int key, Qt::SortOrder order)
 
 bool EntryListModel::lessThan(const Entry &left, const Entry &right) const
 {
-    const int order = m_collator.compare(cell(left, m_sortKey), cell(right, m_sortKey));
+    const int order = collator().compare(cell(left, m_sortKey), cell(right, m_sortKey));
     return m_sortOrder == Qt::AscendingOrder ? order < 0 : order > 0;
 }
 
@@ -195,19 +208,27 @@ void EntryListModel::sortRows()
     if (m_entries.size() < 2)
         return;
 
-    // One sort key per row, computed once, keeps the comparisons cheap for long lists.
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(m_entries.size());
-    for (const Entry &entry : std::as_const(m_entries))
-        keys.push_back(m_collator.sortKey(cell(entry, m_sortKey)));
-
     std::vector<int> order(m_entries.size());
     std::iota(order.begin(), order.end(), 0);
     const bool ascending = m_sortOrder == Qt::AscendingOrder;
-    std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
-        const int comparison = keys[left].compare(keys[right]);
-        return ascending ? comparison < 0 : comparison > 0;
-    });
+    if (m_entries.size() < KeyedSortRows) {
+        // Comparing the cells in place costs less than making a key for every row...
+        std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
+            const int comparison = collator().compare(cell(m_entries.at(left), m_sortKey),
+                                                      cell(m_entries.at(right), m_sortKey));
+            return ascending ? comparison < 0 : comparison > 0;
+        });
+    } else {
+        // ...until the list is long enough for the comparisons to outnumber the rows by far.
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(m_entries.size());
+        for (const Entry &entry : std::as_const(m_entries))
+            keys.push_back(collator().sortKey(cell(entry, m_sortKey)));
+        std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
+            const int comparison = keys[left].compare(keys[right]);
+            return ascending ? comparison < 0 : comparison > 0;
+        });
+    }
 
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();

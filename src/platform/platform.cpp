@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include "platform/pictures.h"
 #include "platform/qtplatform.h"
 #include "version/corvelleversion.h"
 
@@ -31,7 +32,8 @@ QString applicationTitle()
 
 QIcon iconGroup(const QString &name)
 {
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(name.toLower()));
+    return Pictures::icon(QStringLiteral(":/icons/%1.svg").arg(name.toLower()),
+                          { 16, 24, 32, 48, 64, 128 });
 }
 
 QMessageBox::StandardButton MsgBox(QWidget *parent, const QString &text, const QString &title,

@@ -1,5 +1,6 @@
 #include "presentation/frmabout.h"
 
+#include "platform/pictures.h"
 #include "presentation/branding.h"
 #include "presentation/modskin.h"
 #include "vault/programfolder.h"
@@ -39,7 +40,7 @@ frmAbout::frmAbout(QWidget *parent)
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(Twips::rect(0, 0, 6600, 1200));
     Picture1->setPicture(
-        QIcon(QStringLiteral(":/pictures/aboutheader.svg")).pixmap(Picture1->size()));
+        Pictures::pixmap(QStringLiteral(":/pictures/aboutheader.svg"), Picture1->size()));
 
     Label1 = Controls::label(this, "Label1", QStringLiteral("Your Program Name"),
                              Twips::rect(240, 1380, 6120, 360));

@@ -15,12 +15,26 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTimer>
 
 using namespace modGlobals;
 
 namespace {
+
+// Every character typed is shown as "*", as the gate always showed it.
+class PasswordCharacterStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 constexpr int ClientWidth = 6825;
 // Title bar and border of the classic dialog frame; the mode layouts give whole window heights.
@@ -40,7 +54,6 @@ QLineEdit *makePasswordBox(QWidget *parent, const char *name, const QString &acc
 {
     QLineEdit *box = Controls::textBox(parent, name, accessibleName, geometry);
     box->setEchoMode(QLineEdit::Password);
-    box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     return box;
 }
 
@@ -86,6 +99,11 @@ frmPass::frmPass(Form1 &main)
                            Twips::rect(5700, 1260, 1035, 495));
     SkinLabel2->setBuddy(txtPass);
     SkinLabel3->setBuddy(txtPass2);
+    // Made after the boxes, so that it goes after them when the gate is destroyed.
+    auto *asterisks = new PasswordCharacterStyle;
+    asterisks->setParent(this);
+    txtPass->setStyle(asterisks);
+    txtPass2->setStyle(asterisks);
 
     QWidget::setTabOrder(cmdOK, cmdCancel);
     QWidget::setTabOrder(cmdCancel, txtPass);

@@ -1,6 +1,8 @@
 #include "startup/frmsplash.h"
 
 #include "mainwindow/form1.h"
+#include "platform/pictures.h"
+#include "platform/platform.h"
 #include "presentation/branding.h"
 #include "presentation/modskin.h"
 #include "presentation/skin.h"
@@ -22,12 +24,12 @@ frmSplash::frmSplash(QWidget *parent)
     , skn(std::make_unique<Skin>())
 {
     setObjectName(QStringLiteral("frmSplash"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/aaa.svg")));
+    setWindowIcon(iconGroup(QStringLiteral("AAA")));
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(QRect(QPoint(0, 0), PictureSize));
-    Image1->setPixmap(QIcon(QStringLiteral(":/pictures/splash.svg")).pixmap(PictureSize));
+    Image1->setPixmap(Pictures::pixmap(QStringLiteral(":/pictures/splash.svg"), PictureSize));
     Image1->setAccessibleName(QStringLiteral("Corvelle is starting"));
 
     Timer2 = new QTimer(this);

@@ -15,21 +15,13 @@ void appendCiphered(QByteArray &out, QStringView text)
 {
     const qsizetype start = out.size();
     out.resize(start + text.size());
-    char *target = out.data() + start;
-    for (const QChar character : text) {
-        uchar byte;
-        if (!cipherCharacter(character.unicode(), &byte))
-            byte = cipherByte('?');
-        *target++ = char(byte);
-    }
+    cipherInto(out.data() + start, text.utf16(), text.size());
 }
 
 QString decipherLine(QByteArrayView line)
 {
     QString text(line.size(), Qt::Uninitialized);
-    char16_t *target = reinterpret_cast<char16_t *>(text.data());
-    for (const char byte : line)
-        *target++ = DecipherTable[uchar(byte)];
+    decipherInto(reinterpret_cast<char16_t *>(text.data()), line.data(), line.size());
     return text;
 }
 

@@ -6,6 +6,11 @@
 #include <QString>
 
 #include <array>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // The vault's keyless byte cipher. Every code-page byte below 128 gains 128 and every byte above
 // 128 loses 128; byte 128 and byte 0 swap, so the cipher is its own inverse on all 256 values.
@@ -35,6 +40,68 @@ inline bool cipherCharacter(char16_t character, uchar *byte)
         return false;
     *byte = cipherByte(*byte);
     return true;
+}
+
+// Deciphers size bytes into as many characters. Most ciphered bytes stand for Latin-1 text and
+// widen after one XOR, sixteen at a time; the few whose characters lie elsewhere in Unicode
+// (ciphered bytes below 20, the code page's 80 to 9F) are looked up one by one.
+inline void decipherInto(char16_t *target, const char *source, qsizetype size)
+{
+    const auto *in = reinterpret_cast<const uchar *>(source);
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i flip = _mm_set1_epi8(char(0x80));
+    const __m128i highest = _mm_set1_epi8(0x1F);
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        const __m128i plain = _mm_xor_si128(bytes, flip);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(target + i), _mm_unpacklo_epi8(plain, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(target + i + 8),
+                         _mm_unpackhi_epi8(plain, zero));
+        const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, highest), bytes);
+        for (unsigned mask = unsigned(_mm_movemask_epi8(low)); mask; mask &= mask - 1) {
+            const qsizetype j = i + std::countr_zero(mask);
+            target[j] = DecipherTable[in[j]];
+        }
+    }
+#endif
+    for (; i < size; ++i)
+        target[i] = DecipherTable[in[i]];
+}
+
+// Ciphers size characters into as many bytes; a character the code page lacks becomes a ciphered
+// '?' (callers that must not lose text check first). Latin-1 text outside 80 to 9F narrows after
+// one XOR, eight characters at a time; the rest are looked up one by one.
+inline char *cipherInto(char *target, const char16_t *source, qsizetype size)
+{
+    const auto one = [](char16_t character) {
+        uchar byte;
+        return char(cipherCharacter(character, &byte) ? byte : cipherByte('?'));
+    };
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i highByte = _mm_set1_epi16(short(0xFF00));
+    const __m128i topBits = _mm_set1_epi16(0x00E0);
+    const __m128i controls = _mm_set1_epi16(0x0080);
+    const __m128i flip = _mm_set1_epi8(char(0x80));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i characters = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source + i));
+        const __m128i wide
+            = _mm_cmpeq_epi16(_mm_and_si128(characters, highByte), _mm_setzero_si128());
+        const __m128i control = _mm_cmpeq_epi16(_mm_and_si128(characters, topBits), controls);
+        if (_mm_movemask_epi8(_mm_andnot_si128(control, wide)) == 0xFFFF) {
+            const __m128i bytes = _mm_xor_si128(_mm_packus_epi16(characters, characters), flip);
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(target + i), bytes);
+        } else {
+            for (qsizetype j = i; j < i + 8; ++j)
+                target[j] = one(source[j]);
+        }
+    }
+#endif
+    for (; i < size; ++i)
+        target[i] = one(source[i]);
+    return target + size;
 }
 
 QByteArray cipherBytes(QByteArrayView bytes);

@@ -56,21 +56,13 @@ const char *findSeparator(const char *from, const char *end)
 QString decipher(const char *begin, const char *end)
 {
     QString text(end - begin, Qt::Uninitialized);
-    auto *target = reinterpret_cast<char16_t *>(text.data());
-    for (const char *p = begin; p != end; ++p)
-        *target++ = Cipher::DecipherTable[uchar(*p)];
+    Cipher::decipherInto(reinterpret_cast<char16_t *>(text.data()), begin, end - begin);
     return text;
 }
 
 char *appendCiphered(char *target, QStringView text)
 {
-    for (const QChar character : text) {
-        uchar byte;
-        if (!Cipher::cipherCharacter(character.unicode(), &byte))
-            byte = Cipher::cipherByte('?');
-        *target++ = char(byte);
-    }
-    return target;
+    return Cipher::cipherInto(target, text.utf16(), text.size());
 }
 
 // A write that failed without saying why still gets the system's reason.
@@ -248,12 +240,9 @@ VaultContents VaultFile::parse(QByteArrayView data)
     contents.firstLine = decipher(p, stop);
     p = next;
 
-    qsizetype lineCount = 0;
-    for (const char *q = p; q < end; ++lineCount) {
-        const auto *cr = static_cast<const char *>(std::memchr(q, '\r', size_t(end - q)));
-        q = cr ? cr + 1 : end;
-    }
-    contents.entries.reserve(lineCount);
+    // Room for records of a typical length; a vault of longer ones needs none of it, and one of
+    // shorter ones grows the list a few times.
+    contents.entries.reserve((end - p) / 80 + 1);
     while (p < end) {
         stop = lineEnd(p, end, &next);
         const QByteArrayView line(p, stop - p);

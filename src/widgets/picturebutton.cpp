@@ -1,5 +1,7 @@
 #include "widgets/picturebutton.h"
 
+#include "platform/pictures.h"
+
 #include <QKeyEvent>
 
 PictureButton::PictureButton(const QString &caption, const QString &pictureName, QWidget *parent)
@@ -7,7 +9,7 @@ PictureButton::PictureButton(const QString &caption, const QString &pictureName,
 {
     setText(caption);
     setAccessibleName(caption);
-    setIcon(QIcon(QStringLiteral(":/pictures/%1.svg").arg(pictureName)));
+    setIcon(Pictures::icon(QStringLiteral(":/pictures/%1.svg").arg(pictureName), { 32 }));
     setIconSize(QSize(32, 32));
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setFocusPolicy(Qt::StrongFocus);
