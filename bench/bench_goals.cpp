@@ -38,7 +38,8 @@ int repetitions = 7;
 bool allPassed = true;
 QString only;
 
-// With --only NAME, just that group of goals: decode, decipher, startup, gate, sort, save, memory.
+// With --only NAME, just that group of goals: decode, decipher, startup, gate, companion, sort,
+// save, memory.
 bool wanted(const char *group)
 {
     return only.isEmpty() || only == QLatin1StringView(group);
@@ -179,11 +180,15 @@ std::vector<double> processTimes(const QStringList &commands)
     for (int round = 0; round < rounds; ++round) {
         QTemporaryDir out;
         const QString json = out.filePath(QStringLiteral("times.json"));
-        QStringList arguments
-            = { QStringLiteral("--style"),       QStringLiteral("none"),
-                QStringLiteral("--warmup"),      QStringLiteral("1"),
-                QStringLiteral("--runs"),        QString::number(repetitions == 1 ? 1 : 3),
-                QStringLiteral("--export-json"), json };
+        QStringList arguments = { QStringLiteral("--style"),
+                                  QStringLiteral("none"),
+                                  QStringLiteral("--ignore-failure"),
+                                  QStringLiteral("--warmup"),
+                                  QStringLiteral("1"),
+                                  QStringLiteral("--runs"),
+                                  QString::number(repetitions == 1 ? 1 : 3),
+                                  QStringLiteral("--export-json"),
+                                  json };
         arguments += commands;
         if (QProcess::execute(QStringLiteral("hyperfine"), arguments) != 0)
             qFatal("hyperfine failed");
@@ -289,6 +294,27 @@ int main(int argc, char *argv[])
         }
         report("Enter on the gate to the painted list, with the entries / 0 entries",
                median(full) / median(none), 2);
+    }
+
+    // The companion's listing and search, whole processes, against decoding in the same run.
+    if (wanted("companion")) {
+        double decoded = 0;
+        decodeRatio(vault->dir.path(), &decoded);
+        QTemporaryDir data;
+        QDir(data.path()).mkpath(QStringLiteral("Corvelle"));
+        QFile::copy(vault->vault, data.filePath(QStringLiteral("Corvelle/data.enc")));
+        QFile master(data.filePath(QStringLiteral("master")));
+        master.open(QIODevice::WriteOnly);
+        master.write("bench master\n");
+        master.close();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        const QString companion = QDir(bin).filePath(QStringLiteral("../src/corvelle-cli"));
+        const QString input = QStringLiteral(" --password-stdin < ") + master.fileName()
+            + QStringLiteral(" > /dev/null");
+        const auto times = processTimes({ companion + QStringLiteral(" ls") + input,
+                                          companion + QStringLiteral(" find zzzz") + input });
+        report("corvelle-cli ls, whole process / decoding the vault", times[0] / decoded, 3);
+        report("corvelle-cli find, whole process / decoding the vault", times[1] / decoded, 3);
     }
 
     // Sorting one column.

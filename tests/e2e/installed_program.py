@@ -130,6 +130,7 @@ class Run:
             self.check(value in names, "the About box reads %r: %r" % (value, names))
         self.check(any(name.startswith("Your entries are kept in " + self.vault)
                        for name in names), "the About box names the vault")
+        self.desktop.move_window("About Corvelle", 940, 0)
         return process, app, main, entries
 
     def second_start_is_refused(self, entries):
@@ -139,6 +140,43 @@ class Run:
         self.check(box is not None, "the refusal")
         self.wait_ended(process, "the second start")
         self.check(self.vault_bytes() == before, "the vault after the refused start")
+
+    def companion_clip_clears_only_its_own(self, app, main, entries):
+        companion = os.path.join(self.prefix, "bin", "corvelle-cli")
+
+        def clip(field):
+            process = self.desktop.spawn([companion, "clip", "1", field, "--timeout", "2",
+                                          "--password-stdin"], stdin=subprocess.PIPE,
+                                         stderr=subprocess.PIPE)
+            process.stdin.write((MASTER + "\n").encode())
+            process.stdin.close()
+            # It says so once the value is on the clipboard.
+            self.check(b"Copied" in process.stderr.readline(), "the companion copied")
+            return process
+
+        def pasted(field):
+            self.desktop.focus(field)
+            self.desktop.key("ctrl+a", "BackSpace", "ctrl+v")
+            time.sleep(0.3)
+            return d.text_of(field)
+
+        self.click(main, "Add")
+        dialog = d.window(app, "Add an entry")
+        field = d.find(dialog, "text", "Username")
+        process = clip("password")
+        self.check(pasted(field) == entries[0][1], "the password pasted from the companion")
+        self.wait_ended(process, "clip")
+        self.check(pasted(field) == "", "the clipboard cleared after the timeout")
+
+        # Another copy made meanwhile is not cleared.
+        process = clip("location")
+        table = d.find(main, "tree", "Entries")
+        self.desktop.click(d.find(table, "table cell", entries[0][0]))
+        self.click(main, "Copy Username")
+        self.wait_ended(process, "clip")
+        kept = pasted(field)
+        self.check(kept == entries[0][0], "the window's copy is kept: %r" % kept)
+        self.click(dialog, "Cancel")
 
     def change_from_outside_is_not_overwritten(self, app, main, entries):
         theirs = entries + [("bob", "b0b", "/srv/bob")]
@@ -208,6 +246,8 @@ class Run:
             process, app, main, entries = self.first_start_creates_the_vault()
             self.step("a second start is refused")
             self.second_start_is_refused(entries)
+            self.step("the companion's clipboard clears only its own value")
+            self.companion_clip_clears_only_its_own(app, main, entries)
             self.step("a change from outside is not overwritten")
             entries = self.change_from_outside_is_not_overwritten(app, main, entries)
             self.exit_from_the_menu(process, main)

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "vault/vaultfile.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QCommandLineParser;
+class QTextStream;
+class VaultSession;
+
+// corvelle-cli: the vault's entries from the terminal and from scripts, through the same vault
+// code, the same location rule, lock and checks as the window program.
+class Companion
+{
+public:
+    enum Status { Ok = 0, NotFound = 1, Usage = 2, FileError = 3 };
+
+    Companion(QTextStream &out, QTextStream &err);
+    ~Companion();
+
+    // arguments[0] is the program, arguments[1] the command.
+    int run(const QStringList &arguments);
+
+    static QString generalHelp();
+
+private:
+    int list(QCommandLineParser &parser, bool finding);
+    int show(QCommandLineParser &parser);
+    int clip(QCommandLineParser &parser);
+    int add(QCommandLineParser &parser);
+    int edit(QCommandLineParser &parser);
+    int remove(QCommandLineParser &parser);
+    int generate(QCommandLineParser &parser);
+    int exportTo(QCommandLineParser &parser);
+    int importFrom(QCommandLineParser &parser);
+    int check();
+    int init(QCommandLineParser &parser);
+
+    // Opens the vault and admits the user with the master password; writing takes the lock.
+    int open(QCommandLineParser &parser, bool forWriting);
+    int save();
+    bool readPassword(QCommandLineParser &parser, const QString &prompt, QString *password);
+    bool readNewPassword(QCommandLineParser &parser, const QString &what, QString *password,
+                         int *status);
+    int rowArgument(const QString &text, int *row);
+    int fail(int status, const QString &message);
+
+    QTextStream &m_out;
+    QTextStream &m_err;
+    std::unique_ptr<VaultSession> m_vault;
+    VaultContents m_contents;
+    QString m_masterPassword;
+    bool m_stdinUsed = false;
+};

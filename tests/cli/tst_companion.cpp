@@ -1,0 +1,326 @@
+#include "cli/passwordgenerator.h"
+#include "vault/cipher.h"
+#include "vault/vaultfile.h"
+#include "vault/vaultsession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString Master = u"master pass"_qs;
+
+struct Result
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+// corvelle-cli itself, run on temporary vaults: the bytes it writes, what it prints and its exit
+// statuses.
+class tst_Companion : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void initCreatesAndRefusesToReplace();
+    void changesWriteExactBytes();
+    void refusalsChangeNothing_data();
+    void refusalsChangeNothing();
+    void listingAndFinding();
+    void exportThenImportGivesTheSameEntries();
+    void importWithABadRowStoresNothing();
+    void checkReportsWithoutWriting();
+    void oneWriterPerVault();
+    void generatedPasswordsFitTheVault();
+
+private:
+    Result run(const QStringList &arguments, const QByteArray &input = QByteArray());
+    QString vaultPath() const { return m_folder->filePath(u"Corvelle/data.enc"_qs); }
+    QByteArray vaultBytes() const;
+    void writeVault(const QByteArray &bytes) const;
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
+void tst_Companion::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir(m_folder->path()).mkpath(u"Corvelle"_qs));
+}
+
+Result tst_Companion::run(const QStringList &arguments, const QByteArray &input)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_DATA_HOME"_qs, m_folder->path());
+    environment.remove(u"DISPLAY"_qs);
+    environment.remove(u"WAYLAND_DISPLAY"_qs);
+    process.setProcessEnvironment(environment);
+    // No terminal, also when the tests run in one: what would be asked for must come from
+    // standard input.
+    process.setChildProcessModifier([] { ::setsid(); });
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(QString::fromLocal8Bit(CORVELLE_CLI), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(30000))
+        return {};
+    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+             QString::fromUtf8(process.readAllStandardOutput()),
+             QString::fromUtf8(process.readAllStandardError()) };
+}
+
+QByteArray tst_Companion::vaultBytes() const
+{
+    QFile file(vaultPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void tst_Companion::writeVault(const QByteArray &bytes) const
+{
+    QFile file(vaultPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void tst_Companion::initCreatesAndRefusesToReplace()
+{
+    QCOMPARE(run({ u"ls"_qs, u"--password-stdin"_qs }, "x\n").status, 1);
+    QCOMPARE(run({ u"init"_qs, u"--password-stdin"_qs }, "abc\n").status, 2);
+    QCOMPARE(vaultBytes(), QByteArray("<missing>"));
+
+    QCOMPARE(run({ u"init"_qs, u"--password-stdin"_qs }, Master.toUtf8() + "\n").status, 0);
+    QCOMPARE(vaultBytes(), VaultFile::serialize(Master, {}).chopped(2));
+    struct stat status;
+    QCOMPARE(::stat(QFile::encodeName(vaultPath()).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 0777, 0600u);
+    const Result again = run({ u"init"_qs, u"--password-stdin"_qs }, "other pass\n");
+    QCOMPARE(again.status, 2);
+    QCOMPARE(vaultBytes(), VaultFile::serialize(Master, {}).chopped(2));
+}
+
+void tst_Companion::changesWriteExactBytes()
+{
+    // A short record nobody touches is written back as it was.
+    const QByteArray shortRecord = Cipher::cipherBytes("only|||p");
+    writeVault(VaultFile::serialize(Master, { { u"a"_qs, u"1"_qs, u"x"_qs } }).chopped(2)
+               + shortRecord + "\r\n\r\n");
+    const QByteArray master = Master.toUtf8() + '\n';
+
+    QCOMPARE(run({ u"add"_qs, u"--username"_qs, u"b\u00e9"_qs, u"--location"_qs,
+                   u"https://b.example"_qs, u"--password-stdin"_qs },
+                 master + "s\u00e9cret\n")
+                 .status,
+             0);
+    QCOMPARE(run({ u"edit"_qs, u"1"_qs, u"--location"_qs, u"y"_qs, u"--password"_qs,
+                   u"--password-stdin"_qs },
+                 master + "2\n")
+                 .status,
+             0);
+    QCOMPARE(run({ u"rm"_qs, u"3"_qs, u"--password-stdin"_qs }, master).status, 1);
+    QCOMPARE(vaultBytes(),
+             VaultFile::serialize(Master, { { u"a"_qs, u"2"_qs, u"y"_qs } }).chopped(2)
+                 + shortRecord + "\r\n"
+                 + Cipher::cipherBytes("b\xe9|||s\xe9"
+                                       "cret|||https://b.example")
+                 + "\r\n\r\n");
+
+    QCOMPARE(run({ u"rm"_qs, u"1"_qs, u"--yes"_qs, u"--password-stdin"_qs }, master).status, 0);
+    const VaultContents left = VaultFile::parse(vaultBytes());
+    QCOMPARE(left.entries.size(), 2);
+    QCOMPARE(left.entries[0].original, shortRecord);
+}
+
+void tst_Companion::refusalsChangeNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    const QStringList add = { u"add"_qs, u"--username"_qs, u"u"_qs, u"--password-stdin"_qs };
+    QTest::newRow("wrong master password")
+        << add << QByteArray("wrong\npw\n") << 2
+        << u"Sorry, the password you entered was not correct."_qs;
+    QTest::newRow("separator in the user name")
+        << QStringList { u"add"_qs, u"--username"_qs, u"a|||b"_qs, u"--password-stdin"_qs }
+        << QByteArray("master pass\npw\n") << 2
+        << u"The user name cannot contain \"|||\": the vault file uses it to separate the parts "
+           "of an entry."_qs;
+    QTest::newRow("outside the code page")
+        << add << QByteArray("master pass\np\xe2\x82\xa9\n") << 2
+        << u"The password contains the character \"\u20a9\" (U+20A9), which cannot be stored in "
+           "the vault file."_qs;
+    QTest::newRow("password ends in a bar")
+        << add << QByteArray("master pass\npw|\n") << 2
+        << u"The password cannot end with \"|\": the vault file could not tell it apart from "
+           "the \"|||\" that follows it."_qs;
+    QTest::newRow("no password") << add << QByteArray("master pass\n\n") << 2
+                                 << u"You must enter a password"_qs;
+    QTest::newRow("no such row") << QStringList { u"show"_qs, u"9"_qs, u"--password-stdin"_qs }
+                                 << QByteArray("master pass\n") << 1
+                                 << u"there is no row 9; the vault has 1 entries"_qs;
+    QTest::newRow("not a row") << QStringList { u"show"_qs, u"x"_qs, u"--password-stdin"_qs }
+                               << QByteArray("master pass\n") << 2
+                               << u"\"x\" is not a row number; ls shows them"_qs;
+    QTest::newRow("unknown command") << QStringList { u"frobnicate"_qs } << QByteArray() << 2
+                                     << u"unknown command \"frobnicate\""_qs;
+    QTest::newRow("clip without a display")
+        << QStringList { u"clip"_qs, u"1"_qs, u"--password-stdin"_qs }
+        << QByteArray("master pass\n") << 2 << u"clip needs a display"_qs;
+    QTest::newRow("rm unconfirmed")
+        << QStringList { u"rm"_qs, u"1"_qs, u"--password-stdin"_qs } << QByteArray("master pass\n")
+        << 1 << u"Entry not deleted, cancelled by user"_qs;
+}
+
+void tst_Companion::refusalsChangeNothing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    const QByteArray before = VaultFile::serialize(Master, { { u"a"_qs, u"1"_qs, u"x"_qs } });
+    writeVault(before);
+    const Result result = run(arguments, input);
+    QCOMPARE(result.status, status);
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    QCOMPARE(vaultBytes(), before);
+}
+
+void tst_Companion::listingAndFinding()
+{
+    writeVault(VaultFile::serialize(Master,
+                                    { { u"alice"_qs, u"pw-A"_qs, u"www.a.example"_qs },
+                                      { u"bob"_qs, u"tab\there"_qs, u"/srv/bob"_qs } }));
+    const QByteArray master = Master.toUtf8() + '\n';
+    const Result table = run({ u"ls"_qs, u"--password-stdin"_qs }, master);
+    QCOMPARE(table.status, 0);
+    QCOMPARE(table.out,
+             u"#  User name  Location\n1  alice      www.a.example\n2  bob        /srv/bob\n"_qs);
+    QVERIFY(!table.out.contains(u"pw-A"_qs));
+    QCOMPARE(run({ u"find"_qs, u"TAB"_qs, u"--format"_qs, u"tsv"_qs, u"--show-passwords"_qs,
+                   u"--password-stdin"_qs },
+                 master)
+                 .out,
+             u"row\tusername\tpassword\tlocation\n2\tbob\ttab\\there\t/srv/bob\n"_qs);
+    QCOMPARE(run({ u"find"_qs, u"nobody"_qs, u"--password-stdin"_qs }, master).status, 1);
+    const Result shown = run({ u"show"_qs, u"1"_qs, u"--password-stdin"_qs }, master);
+    QCOMPARE(shown.out, u"Row: 1\nUsername: alice\nPassword: ****\nUsed At: www.a.example\n"_qs);
+    const Result json
+        = run({ u"ls"_qs, u"--format"_qs, u"json"_qs, u"--password-stdin"_qs }, master);
+    QVERIFY(json.out.contains(u"\"username\": \"bob\""_qs));
+    QVERIFY(!json.out.contains(u"password"_qs));
+}
+
+void tst_Companion::exportThenImportGivesTheSameEntries()
+{
+    const QList<Entry> entries = {
+        { u"alice, \"the first\""_qs, u"p,w\"1"_qs, u"https://a.example/?x=1,2"_qs },
+        { u"b\u00f6b"_qs, u"line\nbreak"_qs, QString() },
+    };
+    writeVault(VaultFile::serialize(Master, entries));
+    const QString csv = m_folder->filePath(u"out.csv"_qs);
+    const Result exported
+        = run({ u"export"_qs, csv, u"--password-stdin"_qs }, Master.toUtf8() + '\n');
+    QCOMPARE(exported.status, 0);
+    QVERIFY(exported.err.contains(u"plain text"_qs));
+    QCOMPARE(QFile::permissions(csv) & 0x0077, QFile::Permissions());
+
+    QVERIFY(QFile::remove(vaultPath()));
+    QCOMPARE(run({ u"init"_qs, u"--password-stdin"_qs }, "other\n").status, 0);
+    QCOMPARE(run({ u"import"_qs, csv, u"--password-stdin"_qs }, "other\n").status, 0);
+    QCOMPARE(VaultFile::parse(vaultBytes()).entries, entries);
+}
+
+void tst_Companion::importWithABadRowStoresNothing()
+{
+    const QByteArray before = VaultFile::serialize(Master, {});
+    writeVault(before);
+    const QString csv = m_folder->filePath(u"in.csv"_qs);
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Name,URL,Username,Password,Note\n"
+               "Site,https://s.example,sam,pw,\n"
+               "No password,https://n.example,nat,,\n"
+               "\"Bad\nname\",,ed|||x,pw,\n"
+               "Title only,,tim,pw2,\n");
+    file.close();
+    const QByteArray master = Master.toUtf8() + '\n';
+    const Result refused = run({ u"import"_qs, csv, u"--password-stdin"_qs }, master);
+    QCOMPARE(refused.status, 2);
+    QVERIFY2(refused.err.contains(csv + u":3: the password is empty"_qs), qPrintable(refused.err));
+    QVERIFY2(refused.err.contains(csv + u":4: The user name cannot contain"_qs),
+             qPrintable(refused.err));
+    QCOMPARE(vaultBytes(), before);
+
+    QCOMPARE(run({ u"import"_qs, csv, u"--skip-bad"_qs, u"--password-stdin"_qs }, master).status,
+             0);
+    QCOMPARE(VaultFile::parse(vaultBytes()).entries,
+             QList<Entry>({ { u"sam"_qs, u"pw"_qs, u"https://s.example"_qs },
+                            { u"tim"_qs, u"pw2"_qs, u"Title only"_qs } }));
+}
+
+void tst_Companion::checkReportsWithoutWriting()
+{
+    writeVault(VaultFile::serialize(Master, { { u"a"_qs, u"b"_qs, u"c"_qs } }));
+    QCOMPARE(run({ u"check"_qs }).status, 0);
+    const QByteArray unusual = Cipher::cipherBytes("m") + "\r\n" + Cipher::cipherBytes("u|||p")
+        + "\r\n \r\n" + Cipher::cipherBytes("a|||b|||c|||d") + "\r\n"
+        + Cipher::cipherBytes("x\x81|||y|||z") + "\r\n\r\n";
+    writeVault(unusual);
+    const Result result = run({ u"check"_qs });
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.out,
+             u"line 2: a record with 1 of its two separators; the missing fields load empty\n"
+             "line 3: a blank line, which is skipped\n"
+             "line 4: a record with more than two separators; the rest belongs to the location\n"
+             "line 5: byte 81 at column 2 is not defined in the code page\n"_qs);
+    QCOMPARE(vaultBytes(), unusual);
+}
+
+void tst_Companion::oneWriterPerVault()
+{
+    const QByteArray before = VaultFile::serialize(Master, {});
+    writeVault(before);
+    VaultSession windowProgram(QFileInfo(vaultPath()).path());
+    QCOMPARE(windowProgram.lock(), VaultSession::LockResult::Taken);
+    const Result result = run({ u"add"_qs, u"--username"_qs, u"u"_qs, u"--password-stdin"_qs },
+                              Master.toUtf8() + "\npw\n");
+    QCOMPARE(result.status, 3);
+    QVERIFY(result.err.contains(u"Corvelle is already open with the vault file"_qs));
+    QCOMPARE(vaultBytes(), before);
+    // Reading needs no lock.
+    QCOMPARE(run({ u"ls"_qs, u"--password-stdin"_qs }, Master.toUtf8() + '\n').status, 0);
+}
+
+void tst_Companion::generatedPasswordsFitTheVault()
+{
+    for (int round = 0; round < 500; ++round) {
+        const PasswordGenerator::Options options { 4 + round % 60, round % 2 == 0, round % 3 != 0 };
+        const QString password = PasswordGenerator::generate(options);
+        QCOMPARE(password.size(), options.length);
+        QVERIFY(!password.contains(u'|'));
+        QVERIFY(Codepage1252::firstUnencodable(password) < 0);
+        if (!options.symbols)
+            QVERIFY(std::all_of(password.begin(), password.end(),
+                                [](QChar c) { return c.isLetterOrNumber(); }));
+    }
+    const Result printed = run({ u"generate"_qs, u"--length"_qs, u"32"_qs, u"--no-symbols"_qs });
+    QCOMPARE(printed.status, 0);
+    QCOMPARE(printed.out.trimmed().size(), 32);
+    QCOMPARE(run({ u"generate"_qs, u"--length"_qs, u"3"_qs }).status, 2);
+}
+
+QTEST_GUILESS_MAIN(tst_Companion)
+#include "tst_companion.moc"
