@@ -39,7 +39,7 @@ bool allPassed = true;
 QString only;
 
 // With --only NAME, just that group of goals: decode, decipher, startup, gate, companion, sort,
-// save, memory.
+// save, seal, memory.
 bool wanted(const char *group)
 {
     return only.isEmpty() || only == QLatin1StringView(group);
@@ -367,6 +367,26 @@ int main(int argc, char *argv[])
               [&] { changed[5].password = QString::number(++round); } },
         });
         report("save after a change / load", times[1] / times[0], 1.5);
+    }
+
+    // Unlocking a sealed vault with the default parameters: deriving the key and opening the seal.
+    if (wanted("seal") && !small) {
+        QTemporaryDir folder;
+        QFile::copy(vault->vault, VaultFile(folder.path()).path());
+        VaultSession sealer(folder.path());
+        if (!sealer.sealFile(QStringLiteral("bench master")))
+            qFatal("cannot seal the benchmark vault");
+        std::vector<double> unlocks;
+        for (int round = 0; round < 3; ++round) {
+            VaultSession session(folder.path());
+            QElapsedTimer timer;
+            timer.start();
+            if (session.unseal(QStringLiteral("bench master"))
+                != VaultSession::UnsealResult::Opened)
+                qFatal("the sealed vault did not open");
+            unlocks.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        figure("unlock a sealed vault (Argon2id, 3 passes, 256 MiB)", median(unlocks), "ms");
     }
 
     // Memory: the decoded entries, and what the list adds above them.

@@ -5,6 +5,7 @@
 #include "cli/terminal.h"
 #include "vault/cipher.h"
 #include "vault/modglobals.h"
+#include "vault/sealedvault.h"
 #include "vault/vaultlocation.h"
 #include "vault/vaultsession.h"
 #include "vault/vaulttext.h"
@@ -48,6 +49,8 @@ constexpr Command Commands[] = {
     { "import", "FILE.csv", "add the entries of a CSV file" },
     { "check", "", "report what in the vault loads unusually" },
     { "init", "", "create a new vault with a master password" },
+    { "seal", "", "encrypt the vault with the master password" },
+    { "unseal", "", "turn a sealed vault back into the legacy file" },
 };
 
 const QString ExitStatuses = u"Exit status: 0 done; 1 not found or nothing to do; 2 wrong "
@@ -226,8 +229,16 @@ int Companion::run(const QStringList &arguments)
         parser.addPositionalArgument(u"FILE"_qs,
                                      u"The CSV file: a header row with title, "
                                      "username, password, url and notes columns."_qs);
-    } else if (commandName == u"init") {
+    } else if (commandName == u"init" || commandName == u"check" || commandName == u"unseal") {
         parser.addOption(passwordStdinOption());
+    } else if (commandName == u"seal") {
+        parser.addOption(passwordStdinOption());
+        parser.setApplicationDescription(
+            parser.applicationDescription()
+            + u"\n\nA sealed vault is encrypted with XChaCha20-Poly1305 under a key derived from "
+              "the master password with Argon2id: a copy of the file is of no use without the "
+              "password. Corvelle opens it through the same gate; older programs that read "
+              "data.enc cannot. corvelle-cli unseal gives back the legacy file byte for byte."_qs);
     }
 
     if (!parser.parse(QStringList { u"corvelle-cli "_qs + commandName } + arguments.mid(2)))
@@ -263,7 +274,11 @@ int Companion::run(const QStringList &arguments)
         if (commandName == u"import")
             return importFrom(parser);
         if (commandName == u"check")
-            return check();
+            return check(parser);
+        if (commandName == u"seal")
+            return sealVault(parser);
+        if (commandName == u"unseal")
+            return unsealVault(parser);
         return init(parser);
     };
     const int status = dispatch();
@@ -330,6 +345,13 @@ int Companion::open(QCommandLineParser &parser, bool forWriting)
                             .arg(path, m_vault->errorString()));
         }
     }
+    QString firstLine;
+    if (!m_vault->readFirstLine(&firstLine))
+        return fail(FileError,
+                    QStringLiteral("could not read the vault file \"%1\": %2")
+                        .arg(path, m_vault->errorString()));
+    if (m_vault->isSealed())
+        return openSealed(parser);
     if (!m_vault->read(&m_contents))
         return fail(FileError,
                     QStringLiteral("could not read the vault file \"%1\": %2")
@@ -349,6 +371,72 @@ int Companion::open(QCommandLineParser &parser, bool forWriting)
     if (typed != m_contents.firstLine)
         return fail(Usage, u"Sorry, the password you entered was not correct."_qs);
     m_masterPassword = typed;
+    return Ok;
+}
+
+int Companion::openSealed(QCommandLineParser &parser)
+{
+    const QString path = m_vault->path();
+    if (!m_vault->checkSealedHeader())
+        return fail(FileError,
+                    QStringLiteral("could not open the vault file \"%1\": %2")
+                        .arg(path, m_vault->errorString()));
+    QString typed;
+    if (!readPassword(parser, u"Master password: "_qs, &typed))
+        return fail(Usage,
+                    parser.isSet(u"password-stdin"_qs)
+                        ? u"no master password on standard input"_qs
+                        : u"there is no terminal to ask for the master password on; use "
+                          "--password-stdin"_qs);
+    switch (m_vault->unseal(typed)) {
+    case VaultSession::UnsealResult::Opened:
+        break;
+    case VaultSession::UnsealResult::WrongPassword:
+        return fail(Usage, u"Sorry, the password you entered was not correct."_qs);
+    case VaultSession::UnsealResult::Refused:
+        return fail(FileError,
+                    QStringLiteral("could not open the vault file \"%1\": %2")
+                        .arg(path, m_vault->errorString()));
+    }
+    if (!m_vault->read(&m_contents))
+        return fail(FileError,
+                    QStringLiteral("could not read the vault file \"%1\": %2")
+                        .arg(path, m_vault->errorString()));
+    m_masterPassword = typed;
+    return Ok;
+}
+
+int Companion::sealVault(QCommandLineParser &parser)
+{
+    if (const int status = open(parser, true); status != Ok)
+        return status;
+    if (m_vault->isSealed())
+        return fail(NotFound,
+                    QStringLiteral("the vault \"%1\" is sealed already").arg(m_vault->path()));
+    if (!m_vault->sealFile(m_masterPassword))
+        return fail(FileError,
+                    QStringLiteral("could not seal the vault file \"%1\": %2; it is "
+                                   "unchanged")
+                        .arg(m_vault->path(), m_vault->errorString()));
+    m_err << "Sealed " << m_vault->path() << ": it opens only with its master password now."
+          << Qt::endl;
+    return Ok;
+}
+
+int Companion::unsealVault(QCommandLineParser &parser)
+{
+    if (const int status = open(parser, true); status != Ok)
+        return status;
+    if (!m_vault->isSealed())
+        return fail(NotFound,
+                    QStringLiteral("the vault \"%1\" is not sealed").arg(m_vault->path()));
+    if (!m_vault->unsealFile())
+        return fail(FileError,
+                    QStringLiteral("could not unseal the vault file \"%1\": %2; it is "
+                                   "unchanged")
+                        .arg(m_vault->path(), m_vault->errorString()));
+    m_err << "Unsealed " << m_vault->path()
+          << ": it is the legacy file again, readable by anyone who has it." << Qt::endl;
     return Ok;
 }
 
@@ -764,7 +852,7 @@ int Companion::importFrom(QCommandLineParser &parser)
     return Ok;
 }
 
-int Companion::check()
+int Companion::check(QCommandLineParser &parser)
 {
     VaultFile vault(vaultFolder());
     QByteArray data;
@@ -774,6 +862,15 @@ int Companion::check()
         return fail(FileError,
                     QStringLiteral("could not read the vault file \"%1\": %2")
                         .arg(vault.path(), vault.errorString()));
+    // A sealed vault is checked inside its seal, which only its master password opens.
+    if (SealedVault::isSealed(data)) {
+        if (const int status = open(parser, false); status != Ok)
+            return status;
+        if (!m_vault->unsealedBytes(&data))
+            return fail(FileError,
+                        QStringLiteral("could not read the vault file \"%1\": %2")
+                            .arg(vault.path(), m_vault->errorString()));
+    }
     static const char undefined[] = { char(0x81), char(0x8D), char(0x8F), char(0x90), char(0x9D) };
     const QList<QByteArrayView> lines = VaultFile::splitLines(data);
     int findings = 0;

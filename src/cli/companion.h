@@ -36,11 +36,14 @@ private:
     int generate(QCommandLineParser &parser);
     int exportTo(QCommandLineParser &parser);
     int importFrom(QCommandLineParser &parser);
-    int check();
+    int check(QCommandLineParser &parser);
     int init(QCommandLineParser &parser);
+    int sealVault(QCommandLineParser &parser);
+    int unsealVault(QCommandLineParser &parser);
 
     // Opens the vault and admits the user with the master password; writing takes the lock.
     int open(QCommandLineParser &parser, bool forWriting);
+    int openSealed(QCommandLineParser &parser);
     int save();
     bool readPassword(QCommandLineParser &parser, const QString &prompt, QString *password);
     bool readNewPassword(QCommandLineParser &parser, const QString &what, QString *password,

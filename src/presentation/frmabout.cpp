@@ -3,9 +3,11 @@
 #include "platform/pictures.h"
 #include "presentation/branding.h"
 #include "presentation/modskin.h"
+#include "vault/modglobals.h"
 #include "vault/programfolder.h"
 #include "vault/vaultfile.h"
 #include "vault/vaultlocation.h"
+#include "vault/vaultsession.h"
 #include "widgets/controls.h"
 #include "widgets/linklabel.h"
 #include "widgets/picturebox.h"
@@ -15,7 +17,7 @@
 #include <QDir>
 #include <QLabel>
 
-QString frmAbout::VaultNotice(const QString &folder)
+QString frmAbout::VaultNotice(const QString &folder, bool sealed)
 {
     const QString path = QDir::toNativeSeparators(QDir(folder).filePath(VaultFile::FileName));
     const bool portable = folder == programFolder();
@@ -24,8 +26,12 @@ QString frmAbout::VaultNotice(const QString &folder)
                                      "move together. ")
                     : QStringLiteral("To keep them next to the program instead, move data.enc "
                                      "into the program's folder while Corvelle is closed. "))
-        + QStringLiteral("The file is scrambled so that it does not read as plain text; it is "
-                         "not encrypted, so keep it where only you can reach it.");
+        + (sealed ? QStringLiteral("The file is sealed: encrypted with your master password, "
+                                   "so a copy of it is of no use without that password. Older "
+                                   "programs that read data.enc cannot open it.")
+                  : QStringLiteral("The file is scrambled so that it does not read as plain "
+                                   "text; it is not encrypted, so keep it where only you can "
+                                   "reach it, or seal it with corvelle-cli seal."));
 }
 
 frmAbout::frmAbout(QWidget *parent)
@@ -61,7 +67,8 @@ frmAbout::frmAbout(QWidget *parent)
     lblWebsite->setObjectName(QStringLiteral("lblWebsite"));
     lblWebsite->setText(QStringLiteral("Website:"));
     lblWebsite->setGeometry(Twips::rect(1800, 2640, 4560, 255));
-    Label5 = Controls::label(this, "Label5", VaultNotice(vaultFolder()),
+    Label5 = Controls::label(this, "Label5",
+                             VaultNotice(vaultFolder(), modGlobals::vaultSession().isSealed()),
                              Twips::rect(240, 3060, 6120, 1740));
     Label5->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Label5->setWordWrap(true);

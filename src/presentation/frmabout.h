@@ -14,8 +14,9 @@ class frmAbout : public QWidget
 
 public:
     static frmAbout *create();
-    // Where the vault is, and how to move it or keep it next to the program.
-    static QString VaultNotice(const QString &folder);
+    // Where the vault is, how to move it or keep it next to the program, and whether it is
+    // sealed.
+    static QString VaultNotice(const QString &folder, bool sealed);
 
     PictureBox *Picture1;
     QLabel *Label1;

@@ -6,6 +6,7 @@
 #include "presentation/modskin.h"
 #include "startup/vaultoperations.h"
 #include "vault/modglobals.h"
+#include "vault/vaultsession.h"
 #include "vault/vaulttext.h"
 #include "widgets/controls.h"
 #include "widgets/twips.h"
@@ -13,6 +14,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProxyStyle>
@@ -231,9 +233,43 @@ void frmPass::createPassword()
     }
 }
 
+frmPass::Verdict frmPass::passwordOpensVault(const QString &typed)
+{
+    VaultSession &vault = vaultSession();
+    if (!vault.isSealed())
+        return typed == StoredPassword ? Verdict::Admitted : Verdict::Wrong;
+    // Deriving the key takes a moment: the gate shows it is busy, and what is typed or clicked
+    // meanwhile reaches a disabled gate and is dropped rather than taken as another try.
+    setEnabled(false);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    const VaultSession::UnsealResult result = vault.unseal(typed);
+    QCoreApplication::processEvents();
+    QGuiApplication::restoreOverrideCursor();
+    setEnabled(true);
+    switch (result) {
+    case VaultSession::UnsealResult::Opened:
+        StoredPassword = typed;
+        return Verdict::Admitted;
+    case VaultSession::UnsealResult::WrongPassword:
+        return Verdict::Wrong;
+    case VaultSession::UnsealResult::Refused:
+        break;
+    }
+    MsgBox(this,
+           FileFailureText(QStringLiteral("open"), vault.path(), vault.errorString(),
+                           QStringLiteral("The program will close now without changing the "
+                                          "file.")));
+    endProgram();
+    return Verdict::Ended;
+}
+
 void frmPass::verifyPassword()
 {
-    if (txtPass->text() == StoredPassword) {
+    const Verdict verdict = passwordOpensVault(txtPass->text());
+    if (verdict == Verdict::Ended)
+        return;
+    if (verdict == Verdict::Admitted) {
         MasterPassword = StoredPassword;
         Timer1->stop();
         if (m_main)

@@ -44,6 +44,9 @@ private:
     void okAction();
     void createPassword();
     void verifyPassword();
+    enum class Verdict { Admitted, Wrong, Ended };
+    // The typed password against the stored one, or, for a sealed vault, whether it opens it.
+    Verdict passwordOpensVault(const QString &typed);
     // A message box between leaving the top-most band and coming back into it.
     void tellFromBelow(const QString &text);
     void endProgram();

@@ -88,6 +88,16 @@ void OpenVault(Form1 &main)
         platform().endProgram();
         return;
     }
+    // A sealed vault always has a master password; the gate opens it with the typed one.
+    if (vault.isSealed()) {
+        if (!vault.checkSealedHeader()) {
+            tellFileFailure(main, QStringLiteral("open"), vault, ClosingUnchanged);
+            platform().endProgram();
+            return;
+        }
+        ShowVerifyMode(main);
+        return;
+    }
     if (!firstLine.isEmpty()) {
         StoredPassword = firstLine;
         ShowVerifyMode(main);

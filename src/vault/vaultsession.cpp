@@ -100,25 +100,162 @@ bool VaultSession::ensureExists()
 
 bool VaultSession::readFirstLine(QString *firstLine)
 {
+    QFile file(m_file.path());
+    if (file.open(QIODevice::ReadOnly)) {
+        m_sealed = SealedVault::isSealed(file.read(SealedVault::Magic.size()));
+        if (m_sealed) {
+            firstLine->clear();
+            return true;
+        }
+    }
     if (m_file.readFirstLine(firstLine))
         return true;
     m_errorString = m_file.errorString();
     return false;
 }
 
-bool VaultSession::read(VaultContents *contents)
+bool VaultSession::checkSealedHeader()
 {
-    const Identity identity = currentIdentity();
     QByteArray data;
     if (!m_file.readBytes(&data)) {
         m_errorString = m_file.errorString();
         return false;
     }
-    *contents = VaultFile::parse(data);
+    SealedVault::Header header;
+    return SealedVault::readHeader(data, &header, &m_errorString);
+}
+
+VaultSession::UnsealResult VaultSession::unseal(const QString &masterPassword)
+{
+    const Identity identity = currentIdentity();
+    QByteArray data;
+    if (!m_file.readBytes(&data)) {
+        m_errorString = m_file.errorString();
+        return UnsealResult::Refused;
+    }
+    SealedVault::Header header;
+    if (!SealedVault::readHeader(data, &header, &m_errorString))
+        return UnsealResult::Refused;
+    QByteArray key;
+    if (!SealedVault::deriveKey(masterPassword, header, &key)) {
+        m_errorString = QStringLiteral("the key could not be derived: the system could not give "
+                                       "%1 MiB of memory")
+                            .arg(header.parameters.memoryLimit >> 20);
+        return UnsealResult::Refused;
+    }
+    QByteArray legacy;
+    if (!SealedVault::open(data, header, key, &legacy)
+        || VaultFile::parse(legacy).firstLine != masterPassword)
+        return UnsealResult::WrongPassword;
+    m_sealed = true;
+    m_header = header;
+    m_key = key;
+    m_password = masterPassword;
     m_knownIdentity = identity;
     m_knownHash = contentHash(data);
     m_knowsVersion = true;
+    return UnsealResult::Opened;
+}
+
+bool VaultSession::readLegacy(QByteArray *legacy, QByteArray *onDisk)
+{
+    if (!m_file.readBytes(onDisk)) {
+        m_errorString = m_file.errorString();
+        return false;
+    }
+    m_sealed = SealedVault::isSealed(*onDisk);
+    if (!m_sealed) {
+        *legacy = *onDisk;
+        return true;
+    }
+    SealedVault::Header header;
+    if (!SealedVault::readHeader(*onDisk, &header, &m_errorString))
+        return false;
+    if (m_key.isEmpty()) {
+        m_errorString = QStringLiteral("the vault is sealed and has not been opened with its "
+                                       "master password");
+        return false;
+    }
+    // Sealed again elsewhere with another salt or parameters: the key follows.
+    if (header.salt != m_header.salt || header.parameters.opsLimit != m_header.parameters.opsLimit
+        || header.parameters.memoryLimit != m_header.parameters.memoryLimit) {
+        QByteArray key;
+        if (!SealedVault::deriveKey(m_password, header, &key)) {
+            m_errorString = QStringLiteral("the key could not be derived");
+            return false;
+        }
+        m_key = key;
+    }
+    m_header = header;
+    if (!SealedVault::open(*onDisk, header, m_key, legacy)) {
+        m_errorString = QStringLiteral("the sealed vault does not open with this run's master "
+                                       "password");
+        return false;
+    }
     return true;
+}
+
+QByteArray VaultSession::sealedImage(const QByteArray &legacy) const
+{
+    return m_sealed ? SealedVault::seal(legacy, m_header, m_key) : legacy;
+}
+
+bool VaultSession::read(VaultContents *contents)
+{
+    const Identity identity = currentIdentity();
+    QByteArray legacy;
+    QByteArray onDisk;
+    if (!readLegacy(&legacy, &onDisk))
+        return false;
+    *contents = VaultFile::parse(legacy);
+    m_knownIdentity = identity;
+    m_knownHash = contentHash(onDisk);
+    m_knowsVersion = true;
+    return true;
+}
+
+bool VaultSession::sealFile(const QString &masterPassword,
+                            const SealedVault::Parameters &parameters)
+{
+    QByteArray legacy;
+    if (!m_file.readBytes(&legacy)) {
+        m_errorString = m_file.errorString();
+        return false;
+    }
+    if (SealedVault::isSealed(legacy)) {
+        m_errorString = QStringLiteral("the vault is sealed already");
+        return false;
+    }
+    if (VaultFile::parse(legacy).firstLine != masterPassword) {
+        m_errorString = QStringLiteral("Sorry, the password you entered was not correct.");
+        return false;
+    }
+    m_knowsVersion = false;
+    m_header = SealedVault::newHeader(parameters);
+    if (!SealedVault::deriveKey(masterPassword, m_header, &m_key)) {
+        m_errorString = QStringLiteral("the key could not be derived");
+        return false;
+    }
+    m_sealed = true;
+    m_password = masterPassword;
+    return write(sealedImage(legacy));
+}
+
+bool VaultSession::unsealedBytes(QByteArray *legacy)
+{
+    QByteArray onDisk;
+    return readLegacy(legacy, &onDisk);
+}
+
+bool VaultSession::unsealFile()
+{
+    QByteArray legacy;
+    QByteArray onDisk;
+    if (!readLegacy(&legacy, &onDisk))
+        return false;
+    m_sealed = false;
+    m_key.clear();
+    return write(legacy);
 }
 
 VaultSession::Identity VaultSession::currentIdentity() const
@@ -177,8 +314,8 @@ VaultSession::SaveResult VaultSession::save(const QString &masterPassword,
         return SaveResult::ChangedOutside;
     if (failed)
         return SaveResult::Failed;
-    return write(VaultFile::serialize(masterPassword, entries)) ? SaveResult::Saved
-                                                                : SaveResult::Failed;
+    return write(sealedImage(VaultFile::serialize(masterPassword, entries))) ? SaveResult::Saved
+                                                                             : SaveResult::Failed;
 }
 
 VaultSession::SaveResult VaultSession::writeFirstPassword(const QString &masterPassword,
@@ -217,8 +354,8 @@ bool VaultSession::saveOverChange(const QString &masterPassword, const QList<Ent
         && copyFile.write(theirs) == theirs.size() && copyFile.flush();
     if (!copied) {
         const int reason = errno;
-        m_errorString = reason ? QString::fromLocal8Bit(std::strerror(reason))
-                               : copyFile.errorString();
+        m_errorString
+            = reason ? QString::fromLocal8Bit(std::strerror(reason)) : copyFile.errorString();
         copyFile.cancelWriting();
         copyFile.commit();
         return false;
@@ -228,5 +365,5 @@ bool VaultSession::saveOverChange(const QString &masterPassword, const QList<Ent
         return false;
     }
     m_conflictCopyPath = copyPath;
-    return write(VaultFile::serialize(masterPassword, entries));
+    return write(sealedImage(VaultFile::serialize(masterPassword, entries)));
 }

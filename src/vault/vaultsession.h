@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vault/sealedvault.h"
 #include "vault/vaultfile.h"
 
 #include <QByteArray>
@@ -18,6 +19,7 @@ class VaultSession
 public:
     enum class LockResult { Taken, InUse, Failed };
     enum class SaveResult { Saved, Failed, ChangedOutside };
+    enum class UnsealResult { Opened, WrongPassword, Refused };
 
     explicit VaultSession(const QString &folder);
     ~VaultSession();
@@ -35,7 +37,16 @@ public:
     bool isLocked() const;
 
     bool ensureExists();
+    // The deciphered first line of a legacy vault; a sealed one has none to show, and says so in
+    // isSealed().
     bool readFirstLine(QString *firstLine);
+    bool isSealed() const { return m_sealed; }
+    // For a sealed vault: false, with the reason, when its header cannot be used (cut short, of
+    // an unknown version, with absurd parameters).
+    bool checkSealedHeader();
+    // Opens a sealed vault with the password. The key is derived once and kept for the saves of
+    // this run; a wrong password and a changed file both fail to open it.
+    UnsealResult unseal(const QString &masterPassword);
     // Reads the whole vault and remembers it as the version this run knows.
     bool read(VaultContents *contents);
     // Writes only while the file still holds the version this run knows; a file that has gone is
@@ -46,6 +57,14 @@ public:
     // writes this run's version over it. The copy's path is in conflictCopyPath().
     bool saveOverChange(const QString &masterPassword, const QList<Entry> &entries);
     QString conflictCopyPath() const { return m_conflictCopyPath; }
+
+    // Seals the legacy vault as its bytes stand, after checking the master password against it;
+    // one atomic replace.
+    bool sealFile(const QString &masterPassword, const SealedVault::Parameters &parameters = {});
+    // Writes back the exact legacy bytes of a vault unsealed before.
+    bool unsealFile();
+    // The legacy bytes of a vault opened before, sealed or not, as they are on disk now.
+    bool unsealedBytes(QByteArray *legacy);
 
 private:
     struct Identity
@@ -62,6 +81,9 @@ private:
     void remember(QByteArrayView data);
     bool changedOutside(bool *failed);
     bool write(const QByteArray &data);
+    // The legacy bytes of the vault as they are now, opening a sealed one with this run's key.
+    bool readLegacy(QByteArray *legacy, QByteArray *onDisk);
+    QByteArray sealedImage(const QByteArray &legacy) const;
 
     VaultFile m_file;
     std::unique_ptr<QLockFile> m_lock;
@@ -70,4 +92,8 @@ private:
     size_t m_knownHash = 0;
     QString m_conflictCopyPath;
     QString m_errorString;
+    bool m_sealed = false;
+    SealedVault::Header m_header;
+    QByteArray m_key;
+    QString m_password;
 };

@@ -1,5 +1,6 @@
 #include "cli/passwordgenerator.h"
 #include "vault/cipher.h"
+#include "vault/sealedvault.h"
 #include "vault/vaultfile.h"
 #include "vault/vaultsession.h"
 
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void checkReportsWithoutWriting();
     void oneWriterPerVault();
     void generatedPasswordsFitTheVault();
+    void sealAndUnseal();
 
 private:
     Result run(const QStringList &arguments, const QByteArray &input = QByteArray());
@@ -320,6 +322,33 @@ void tst_Companion::generatedPasswordsFitTheVault()
     QCOMPARE(printed.status, 0);
     QCOMPARE(printed.out.trimmed().size(), 32);
     QCOMPARE(run({ u"generate"_qs, u"--length"_qs, u"3"_qs }).status, 2);
+}
+
+void tst_Companion::sealAndUnseal()
+{
+    const QByteArray legacy = VaultFile::serialize(Master, { { u"a"_qs, u"1"_qs, u"x"_qs } });
+    writeVault(legacy);
+    const QByteArray master = Master.toUtf8() + '\n';
+    QCOMPARE(run({ u"seal"_qs, u"--password-stdin"_qs }, "wrong\n").status, 2);
+    QCOMPARE(vaultBytes(), legacy);
+    QCOMPARE(run({ u"seal"_qs, u"--password-stdin"_qs }, master).status, 0);
+    QVERIFY(SealedVault::isSealed(vaultBytes()));
+
+    // Every other command works on it, and a change keeps it sealed.
+    QCOMPARE(run({ u"add"_qs, u"--username"_qs, u"b"_qs, u"--password-stdin"_qs }, master + "2\n")
+                 .status,
+             0);
+    QVERIFY(SealedVault::isSealed(vaultBytes()));
+    const Result listed = run({ u"ls"_qs, u"--password-stdin"_qs }, master);
+    QCOMPARE(listed.out, u"#  User name  Location\n1  a          x\n2  b          \n"_qs);
+    const QByteArray sealed = vaultBytes();
+    QCOMPARE(run({ u"ls"_qs, u"--password-stdin"_qs }, "wrong\n").status, 2);
+    QCOMPARE(vaultBytes(), sealed);
+
+    QCOMPARE(run({ u"unseal"_qs, u"--password-stdin"_qs }, master).status, 0);
+    QCOMPARE(
+        vaultBytes(),
+        VaultFile::serialize(Master, { { u"a"_qs, u"1"_qs, u"x"_qs }, { u"b"_qs, u"2"_qs, {} } }));
 }
 
 QTEST_GUILESS_MAIN(tst_Companion)

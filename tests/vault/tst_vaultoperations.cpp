@@ -8,10 +8,12 @@
 #include "support/fixturetest.h"
 #include "vault/modglobals.h"
 #include "vault/programfolder.h"
+#include "vault/sealedvault.h"
 #include "vault/vaultsession.h"
 #include "widgets/picturebutton.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -30,6 +32,7 @@ private Q_SLOTS:
     void saveWritesDisplayedOrder();
     void failedSaveKeepsPreviousFileAndSaysSo();
     void secondStartIsRefused();
+    void sealedVaultOpensThroughTheGate();
     void changeFromOutsideAsksFirst_data();
     void changeFromOutsideAsksFirst();
     void generalDateText();
@@ -155,6 +158,42 @@ void tst_VaultOperations::secondStartIsRefused()
     QVERIFY(desktop.programEnded());
     QVERIFY(!m_fixture->gate());
     QCOMPARE(m_fixture->vaultBytes(), vault);
+}
+
+void tst_VaultOperations::sealedVaultOpensThroughTheGate()
+{
+    const QList<Entry> entries = { { u"u"_qs, u"p"_qs, u"l"_qs } };
+    m_fixture->writeVault(VaultFixture::vaultOf(u"pw12"_qs, entries));
+    {
+        VaultSession sealer(m_fixture->programFolder());
+        QVERIFY(sealer.sealFile(u"pw12"_qs, { 1, 64 * 1024 }));
+    }
+    // The same gate, the same texts: a password that does not open the seal is a wrong one.
+    auto &desktop = m_fixture->desktop;
+    desktop.answers.enqueue(QMessageBox::Retry);
+    Form1 *form = m_fixture->startMainWindow();
+    frmPass *gate = m_fixture->gate();
+    QCOMPARE(gate->SkinLabel1->text(), u"Please enter your password"_qs);
+    gate->txtPass->setText(u"pw13"_qs);
+    QTest::mouseClick(gate->cmdOK, Qt::LeftButton);
+    QCOMPARE(desktop.lastBoxText(), u"Sorry, the password you entered was not correct."_qs);
+    QVERIFY(gate->isEnabled());
+    gate->txtPass->setText(u"pw12"_qs);
+    QTest::mouseClick(gate->cmdOK, Qt::LeftButton);
+    QCOMPARE(form->statusText(), u"Loaded 1 entries"_qs);
+
+    // A change made in the window is saved sealed, and opens elsewhere with the password.
+    QTest::mouseClick(form->cmdAdd, Qt::LeftButton);
+    frmAdd *dialog = form->commands().entryDialog();
+    dialog->txtUsername->setText(u"new"_qs);
+    dialog->txtPassword->setText(u"one"_qs);
+    QTest::mouseClick(dialog->cmdAdd, Qt::LeftButton);
+    QVERIFY(SealedVault::isSealed(m_fixture->vaultBytes()));
+    VaultSession companion(m_fixture->programFolder());
+    QCOMPARE(companion.unseal(u"pw12"_qs), VaultSession::UnsealResult::Opened);
+    VaultContents contents;
+    QVERIFY(companion.read(&contents));
+    QCOMPARE(contents.entries, entries + QList<Entry>({ { u"new"_qs, u"one"_qs, QString() } }));
 }
 
 void tst_VaultOperations::changeFromOutsideAsksFirst_data()
