@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 #include "startup/frmsplash.h"
 #include "vault/modglobals.h"
+#include "widgets/dialogaccessibility.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
     // The program ends only through its own steps: for a moment during start-up no window is
     // visible, which must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    installDialogAccessibility();
 
     auto *splash = new frmSplash;
     splash->load();

@@ -87,6 +87,7 @@ class Run:
     def first_start_creates_the_vault(self):
         process, app = self.start_program()
         gate = d.window(app, "Password Required")
+        self.check(gate.getRoleName() == "dialog", "the gate is heard as a dialog")
         self.check(d.find(gate, "label").name.startswith(
             "Because this is the first time you have used Corvelle"), "the first-use text")
         self.type_into(d.find(gate, "password text", "Password"), MASTER)
@@ -239,6 +240,15 @@ class Run:
     def step(self, name):
         print("--", name, flush=True)
 
+    def sealed_vault_opens_through_the_gate(self, entries):
+        companion = os.path.join(self.prefix, "bin", "corvelle-cli")
+        sealing = subprocess.run([companion, "seal", "--password-stdin"], env=self.desktop.env,
+                                 input=(MASTER + "\n").encode(), capture_output=True)
+        self.check(sealing.returncode == 0, "corvelle-cli seal: %r" % sealing.stderr)
+        self.check(self.vault_bytes().startswith(b"CRVLSEAL"), "the vault is sealed")
+        self.next_start_shows_the_entries(entries)
+        self.check(self.vault_bytes().startswith(b"CRVLSEAL"), "the vault is still sealed")
+
     def run(self):
         self.desktop.start()
         try:
@@ -255,6 +265,8 @@ class Run:
             self.next_start_shows_the_entries(entries)
             self.step("three wrong passwords end the program")
             self.three_wrong_passwords_end_the_program(entries)
+            self.step("a sealed vault opens through the same gate")
+            self.sealed_vault_opens_through_the_gate(entries)
         finally:
             self.desktop.stop()
             shutil.rmtree(self.root, ignore_errors=True)
