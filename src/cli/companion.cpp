@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -252,36 +253,17 @@ int Companion::run(const QStringList &arguments)
         return Ok;
     }
 
-    const auto dispatch = [&] {
-        if (commandName == u"ls")
-            return list(parser, false);
-        if (commandName == u"find")
-            return list(parser, true);
-        if (commandName == u"show")
-            return show(parser);
-        if (commandName == u"clip")
-            return clip(parser);
-        if (commandName == u"add")
-            return add(parser);
-        if (commandName == u"edit")
-            return edit(parser);
-        if (commandName == u"rm")
-            return remove(parser);
-        if (commandName == u"generate")
-            return generate(parser);
-        if (commandName == u"export")
-            return exportTo(parser);
-        if (commandName == u"import")
-            return importFrom(parser);
-        if (commandName == u"check")
-            return check(parser);
-        if (commandName == u"seal")
-            return sealVault(parser);
-        if (commandName == u"unseal")
-            return unsealVault(parser);
-        return init(parser);
+    using Run = int (Companion::*)(QCommandLineParser &);
+    static const QHash<QString, Run> runs = {
+        { u"ls"_qs, &Companion::listAll },      { u"find"_qs, &Companion::find },
+        { u"show"_qs, &Companion::show },       { u"clip"_qs, &Companion::clip },
+        { u"add"_qs, &Companion::add },         { u"edit"_qs, &Companion::edit },
+        { u"rm"_qs, &Companion::remove },       { u"generate"_qs, &Companion::generate },
+        { u"export"_qs, &Companion::exportTo }, { u"import"_qs, &Companion::importFrom },
+        { u"check"_qs, &Companion::check },     { u"init"_qs, &Companion::init },
+        { u"seal"_qs, &Companion::sealVault },  { u"unseal"_qs, &Companion::unsealVault },
     };
-    const int status = dispatch();
+    const int status = (this->*runs.value(commandName))(parser);
     // The lock goes as soon as the command is done, however the program then ends.
     if (m_vault)
         m_vault->unlock();
@@ -473,6 +455,16 @@ int Companion::rowArgument(const QString &text, int *row)
                         .arg(*row)
                         .arg(m_contents.entries.size()));
     return Ok;
+}
+
+int Companion::listAll(QCommandLineParser &parser)
+{
+    return list(parser, false);
+}
+
+int Companion::find(QCommandLineParser &parser)
+{
+    return list(parser, true);
 }
 
 int Companion::list(QCommandLineParser &parser, bool finding)

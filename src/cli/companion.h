@@ -27,6 +27,8 @@ public:
     static QString generalHelp();
 
 private:
+    int listAll(QCommandLineParser &parser);
+    int find(QCommandLineParser &parser);
     int list(QCommandLineParser &parser, bool finding);
     int show(QCommandLineParser &parser);
     int clip(QCommandLineParser &parser);

@@ -309,31 +309,27 @@ bool VaultSession::write(const QByteArray &data)
 VaultSession::SaveResult VaultSession::save(const QString &masterPassword,
                                             const QList<Entry> &entries)
 {
-    bool failed = false;
-    if (changedOutside(&failed))
-        return SaveResult::ChangedOutside;
-    if (failed)
-        return SaveResult::Failed;
-    return write(sealedImage(VaultFile::serialize(masterPassword, entries))) ? SaveResult::Saved
-                                                                             : SaveResult::Failed;
+    return saveChecked(VaultFile::serialize(masterPassword, entries));
 }
 
 VaultSession::SaveResult VaultSession::writeFirstPassword(const QString &masterPassword,
                                                           const QList<Entry> &entries)
+{
+    if (!entries.isEmpty())
+        return save(masterPassword, entries);
+    QByteArray data;
+    Cipher::appendCiphered(data, masterPassword);
+    return saveChecked(data + "\r\n");
+}
+
+VaultSession::SaveResult VaultSession::saveChecked(const QByteArray &legacy)
 {
     bool failed = false;
     if (changedOutside(&failed))
         return SaveResult::ChangedOutside;
     if (failed)
         return SaveResult::Failed;
-    QByteArray data;
-    if (entries.isEmpty()) {
-        Cipher::appendCiphered(data, masterPassword);
-        data += "\r\n";
-    } else {
-        data = VaultFile::serialize(masterPassword, entries);
-    }
-    return write(data) ? SaveResult::Saved : SaveResult::Failed;
+    return write(sealedImage(legacy)) ? SaveResult::Saved : SaveResult::Failed;
 }
 
 bool VaultSession::saveOverChange(const QString &masterPassword, const QList<Entry> &entries)

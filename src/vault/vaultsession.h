@@ -81,6 +81,8 @@ private:
     void remember(QByteArrayView data);
     bool changedOutside(bool *failed);
     bool write(const QByteArray &data);
+    // Writes the legacy bytes (sealed when the vault is) only while the file is as last known.
+    SaveResult saveChecked(const QByteArray &legacy);
     // The legacy bytes of the vault as they are now, opening a sealed one with this run's key.
     bool readLegacy(QByteArray *legacy, QByteArray *onDisk);
     QByteArray sealedImage(const QByteArray &legacy) const;
