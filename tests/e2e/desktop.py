@@ -74,7 +74,9 @@ class Desktop:
         # pyatspi in this process talks to the same buses.
         for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
             os.environ[key] = self.env[key]
-        wait_for("the accessibility registry", lambda: pyatspi.Registry.getDesktop(0) is not None)
+        # The registry answers once it runs; a program that starts before would never be listed.
+        wait_for("the accessibility registry",
+                 lambda: pyatspi.Registry.getDesktop(0).childCount >= 0, 60)
 
     def spawn(self, command, **options):
         options.setdefault("stdout", subprocess.DEVNULL)

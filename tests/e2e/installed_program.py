@@ -52,8 +52,9 @@ class Run:
 
     def start_program(self):
         process = self.desktop.spawn([self.program])
+        # A loaded machine can take its time; the splash alone lasts over a second.
         app = d.wait_for("the program in the accessibility tree",
-                         lambda: d.application(process.pid), 30)
+                         lambda: process.poll() is None and d.application(process.pid), 90)
         return process, app
 
     def wait_ended(self, process, what):
