@@ -9,6 +9,7 @@
 #include "vault/vaultsession.h"
 
 #include <QDir>
+#include <QTimer>
 
 namespace modGlobals {
 
@@ -101,6 +102,9 @@ void OpenVault(Form1 &main)
     if (!firstLine.isEmpty()) {
         StoredPassword = firstLine;
         ShowVerifyMode(main);
+        // The entries are decoded while the user types; the check after Enter finds them ready,
+        // unless the file changes meanwhile.
+        QTimer::singleShot(0, &main, [] { vaultSession().prefetch(); });
         return;
     }
     // Entries under an empty first line are kept and written with the new master password.

@@ -200,9 +200,22 @@ QByteArray VaultSession::sealedImage(const QByteArray &legacy) const
     return m_sealed ? SealedVault::seal(legacy, m_header, m_key) : legacy;
 }
 
+void VaultSession::prefetch()
+{
+    VaultContents contents;
+    if (!m_sealed && read(&contents))
+        m_prefetched = std::move(contents);
+}
+
 bool VaultSession::read(VaultContents *contents)
 {
     const Identity identity = currentIdentity();
+    if (m_prefetched && identity.exists && identity == m_knownIdentity) {
+        *contents = std::move(*m_prefetched);
+        m_prefetched.reset();
+        return true;
+    }
+    m_prefetched.reset();
     QByteArray legacy;
     QByteArray onDisk;
     if (!readLegacy(&legacy, &onDisk))

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <sys/types.h>
 
 class QLockFile;
@@ -49,6 +50,9 @@ public:
     UnsealResult unseal(const QString &masterPassword);
     // Reads the whole vault and remembers it as the version this run knows.
     bool read(VaultContents *contents);
+    // Reads and decodes a legacy vault ahead of time (while the gate waits for the password), so
+    // that read() hands it over at once when the file has not changed since.
+    void prefetch();
     // Writes only while the file still holds the version this run knows; a file that has gone is
     // written anew, whole.
     SaveResult save(const QString &masterPassword, const QList<Entry> &entries);
@@ -95,6 +99,7 @@ private:
     QString m_conflictCopyPath;
     QString m_errorString;
     bool m_sealed = false;
+    std::optional<VaultContents> m_prefetched;
     SealedVault::Header m_header;
     QByteArray m_key;
     QString m_password;

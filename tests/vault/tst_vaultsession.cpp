@@ -138,6 +138,16 @@ void tst_VaultSession::changesFromOutsideAreNeverOverwritten()
     QCOMPARE(readAll(session.path()), VaultFile::serialize(u"m"_qs, mine));
     QCOMPARE(session.save(u"m"_qs, mine), VaultSession::SaveResult::Saved);
 
+    // What was read ahead is handed over only while the file is unchanged.
+    VaultSession ahead(m_folder->path());
+    ahead.prefetch();
+    writeAll(session.path(), theirs);
+    QVERIFY(ahead.read(&contents));
+    QCOMPARE(contents.entries, VaultFile::parse(theirs).entries);
+    ahead.prefetch();
+    QVERIFY(ahead.read(&contents));
+    QCOMPARE(contents.entries, VaultFile::parse(theirs).entries);
+
     // A vault that has gone is written anew, whole.
     QVERIFY(QFile::remove(session.path()));
     QCOMPARE(session.save(u"m"_qs, mine), VaultSession::SaveResult::Saved);
