@@ -443,6 +443,21 @@ int Companion::save()
                     .arg(m_vault->path()));
 }
 
+int Companion::openAt(QCommandLineParser &parser, bool forWriting, const QString &rowText, int *row)
+{
+    if (const int status = open(parser, forWriting); status != Ok)
+        return status;
+    return rowArgument(rowText, row);
+}
+
+bool Companion::lengthOption(QCommandLineParser &parser, int *length)
+{
+    bool ok = false;
+    *length = parser.value(u"length"_qs).toInt(&ok);
+    return ok && *length >= PasswordGenerator::ShortestLength
+        && *length <= PasswordGenerator::LongestLength;
+}
+
 int Companion::rowArgument(const QString &text, int *row)
 {
     bool ok = false;
@@ -585,10 +600,9 @@ int Companion::show(QCommandLineParser &parser)
 {
     if (parser.positionalArguments().size() != 1)
         return fail(Usage, u"show needs the ROW to show"_qs);
-    if (const int status = open(parser, false); status != Ok)
-        return status;
     int row = 0;
-    if (const int status = rowArgument(parser.positionalArguments().first(), &row); status != Ok)
+    if (const int status = openAt(parser, false, parser.positionalArguments().first(), &row);
+        status != Ok)
         return status;
     const Entry &entry = m_contents.entries[row - 1];
     m_out << "Row: " << row << "\nUsername: " << entry.username << "\nPassword: "
@@ -619,10 +633,8 @@ int Companion::clip(QCommandLineParser &parser)
         return fail(Usage,
                     u"clip needs a display (DISPLAY or WAYLAND_DISPLAY), and there is "
                     "none"_qs);
-    if (const int status = open(parser, false); status != Ok)
-        return status;
     int row = 0;
-    if (const int status = rowArgument(positional.first(), &row); status != Ok)
+    if (const int status = openAt(parser, false, positional.first(), &row); status != Ok)
         return status;
 
     const Entry &entry = m_contents.entries[row - 1];
@@ -664,13 +676,8 @@ int Companion::add(QCommandLineParser &parser)
     if (entry.username.isEmpty())
         return fail(Usage, u"You must enter a username (--username)"_qs);
     PasswordGenerator::Options generated;
-    if (parser.isSet(u"generate"_qs)) {
-        bool ok = false;
-        generated.length = parser.value(u"length"_qs).toInt(&ok);
-        if (!ok || generated.length < PasswordGenerator::ShortestLength
-            || generated.length > PasswordGenerator::LongestLength)
-            return fail(Usage, u"--length takes a number from 4 to 1024"_qs);
-    }
+    if (!lengthOption(parser, &generated.length))
+        return fail(Usage, u"--length takes a number from 4 to 1024"_qs);
     if (const int status = open(parser, true); status != Ok)
         return status;
     int status = Ok;
@@ -700,15 +707,11 @@ int Companion::edit(QCommandLineParser &parser)
                     u"nothing to change: give --username, --location, --password or "
                     "--generate"_qs);
     PasswordGenerator::Options generated;
-    bool ok = false;
-    generated.length = parser.value(u"length"_qs).toInt(&ok);
-    if (!ok || generated.length < PasswordGenerator::ShortestLength
-        || generated.length > PasswordGenerator::LongestLength)
+    if (!lengthOption(parser, &generated.length))
         return fail(Usage, u"--length takes a number from 4 to 1024"_qs);
-    if (const int status = open(parser, true); status != Ok)
-        return status;
     int row = 0;
-    if (const int status = rowArgument(parser.positionalArguments().first(), &row); status != Ok)
+    if (const int status = openAt(parser, true, parser.positionalArguments().first(), &row);
+        status != Ok)
         return status;
     Entry entry = m_contents.entries[row - 1];
     entry.original.clear();
@@ -738,10 +741,9 @@ int Companion::remove(QCommandLineParser &parser)
 {
     if (parser.positionalArguments().size() != 1)
         return fail(Usage, u"rm needs the ROW to delete"_qs);
-    if (const int status = open(parser, true); status != Ok)
-        return status;
     int row = 0;
-    if (const int status = rowArgument(parser.positionalArguments().first(), &row); status != Ok)
+    if (const int status = openAt(parser, true, parser.positionalArguments().first(), &row);
+        status != Ok)
         return status;
     const Entry &entry = m_contents.entries[row - 1];
     if (!parser.isSet(u"yes"_qs)
@@ -759,10 +761,7 @@ int Companion::remove(QCommandLineParser &parser)
 int Companion::generate(QCommandLineParser &parser)
 {
     PasswordGenerator::Options options;
-    bool ok = false;
-    options.length = parser.value(u"length"_qs).toInt(&ok);
-    if (!ok || options.length < PasswordGenerator::ShortestLength
-        || options.length > PasswordGenerator::LongestLength)
+    if (!lengthOption(parser, &options.length))
         return fail(Usage, u"--length takes a number from 4 to 1024"_qs);
     options.symbols = !parser.isSet(u"no-symbols"_qs);
     options.digits = !parser.isSet(u"no-digits"_qs);

@@ -51,6 +51,10 @@ private:
     bool readNewPassword(QCommandLineParser &parser, const QString &what, QString *password,
                          int *status);
     int rowArgument(const QString &text, int *row);
+    // Opens the vault, then finds the row the argument names.
+    int openAt(QCommandLineParser &parser, bool forWriting, const QString &rowText, int *row);
+    // The --length of a generated password, when it is in range.
+    static bool lengthOption(QCommandLineParser &parser, int *length);
     int fail(int status, const QString &message);
 
     QTextStream &m_out;
