@@ -144,9 +144,13 @@ VaultSession::UnsealResult VaultSession::unseal(const QString &masterPassword)
         return UnsealResult::Refused;
     }
     QByteArray legacy;
-    if (!SealedVault::open(data, header, key, &legacy)
-        || VaultFile::parse(legacy).firstLine != masterPassword)
+    if (!SealedVault::open(data, header, key, &legacy))
         return UnsealResult::WrongPassword;
+    // Decoded once: the check of the first line, then read() hands the entries over.
+    VaultContents contents = VaultFile::parse(legacy);
+    if (contents.firstLine != masterPassword)
+        return UnsealResult::WrongPassword;
+    m_prefetched = std::move(contents);
     m_sealed = true;
     m_header = header;
     m_key = key;
