@@ -344,16 +344,23 @@ int Companion::open(QCommandLineParser &parser, bool forWriting)
                                    "Corvelle or use corvelle-cli init to choose one")
                         .arg(path));
     QString typed;
-    if (!readPassword(parser, u"Master password: "_qs, &typed))
-        return fail(Usage,
-                    parser.isSet(u"password-stdin"_qs)
-                        ? u"no master password on standard input"_qs
-                        : u"there is no terminal to ask for the master password on; use "
-                          "--password-stdin"_qs);
+    if (const int status = readMasterPassword(parser, &typed); status != Ok)
+        return status;
     if (typed != m_contents.firstLine)
         return fail(Usage, u"Sorry, the password you entered was not correct."_qs);
     m_masterPassword = typed;
     return Ok;
+}
+
+int Companion::readMasterPassword(QCommandLineParser &parser, QString *typed)
+{
+    if (readPassword(parser, u"Master password: "_qs, typed))
+        return Ok;
+    return fail(Usage,
+                parser.isSet(u"password-stdin"_qs)
+                    ? u"no master password on standard input"_qs
+                    : u"there is no terminal to ask for the master password on; use "
+                      "--password-stdin"_qs);
 }
 
 int Companion::openSealed(QCommandLineParser &parser)
@@ -364,12 +371,8 @@ int Companion::openSealed(QCommandLineParser &parser)
                     QStringLiteral("could not open the vault file \"%1\": %2")
                         .arg(path, m_vault->errorString()));
     QString typed;
-    if (!readPassword(parser, u"Master password: "_qs, &typed))
-        return fail(Usage,
-                    parser.isSet(u"password-stdin"_qs)
-                        ? u"no master password on standard input"_qs
-                        : u"there is no terminal to ask for the master password on; use "
-                          "--password-stdin"_qs);
+    if (const int status = readMasterPassword(parser, &typed); status != Ok)
+        return status;
     switch (m_vault->unseal(typed)) {
     case VaultSession::UnsealResult::Opened:
         break;
@@ -441,6 +444,14 @@ int Companion::save()
                 QStringLiteral("the vault file \"%1\" was changed by another program "
                                "while this command ran; nothing was written")
                     .arg(m_vault->path()));
+}
+
+int Companion::openRow(QCommandLineParser &parser, bool forWriting, const QString &missing,
+                       int *row)
+{
+    if (parser.positionalArguments().size() != 1)
+        return fail(Usage, missing);
+    return openAt(parser, forWriting, parser.positionalArguments().first(), row);
 }
 
 int Companion::openAt(QCommandLineParser &parser, bool forWriting, const QString &rowText, int *row)
@@ -598,10 +609,8 @@ int Companion::list(QCommandLineParser &parser, bool finding)
 
 int Companion::show(QCommandLineParser &parser)
 {
-    if (parser.positionalArguments().size() != 1)
-        return fail(Usage, u"show needs the ROW to show"_qs);
     int row = 0;
-    if (const int status = openAt(parser, false, parser.positionalArguments().first(), &row);
+    if (const int status = openRow(parser, false, u"show needs the ROW to show"_qs, &row);
         status != Ok)
         return status;
     const Entry &entry = m_contents.entries[row - 1];
@@ -739,10 +748,8 @@ int Companion::edit(QCommandLineParser &parser)
 
 int Companion::remove(QCommandLineParser &parser)
 {
-    if (parser.positionalArguments().size() != 1)
-        return fail(Usage, u"rm needs the ROW to delete"_qs);
     int row = 0;
-    if (const int status = openAt(parser, true, parser.positionalArguments().first(), &row);
+    if (const int status = openRow(parser, true, u"rm needs the ROW to delete"_qs, &row);
         status != Ok)
         return status;
     const Entry &entry = m_contents.entries[row - 1];

@@ -46,11 +46,14 @@ private:
     // Opens the vault and admits the user with the master password; writing takes the lock.
     int open(QCommandLineParser &parser, bool forWriting);
     int openSealed(QCommandLineParser &parser);
+    int readMasterPassword(QCommandLineParser &parser, QString *typed);
     int save();
     bool readPassword(QCommandLineParser &parser, const QString &prompt, QString *password);
     bool readNewPassword(QCommandLineParser &parser, const QString &what, QString *password,
                          int *status);
     int rowArgument(const QString &text, int *row);
+    // Opens the vault, then finds the row its one argument names (missing says what is wanted).
+    int openRow(QCommandLineParser &parser, bool forWriting, const QString &missing, int *row);
     // Opens the vault, then finds the row the argument names.
     int openAt(QCommandLineParser &parser, bool forWriting, const QString &rowText, int *row);
     // The --length of a generated password, when it is in range.

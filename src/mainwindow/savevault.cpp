@@ -10,27 +10,28 @@ namespace modGlobals {
 
 namespace {
 
-SaveOutcome tellFailure(Form1 &main, const VaultSession &vault)
+// The status line says what failed; the box names the file, the reason and what follows.
+SaveOutcome tellFailure(Form1 &main, const VaultSession &vault, const QString &status,
+                        const QString &doing, const QString &consequence)
 {
-    main.SetStatus(QStringLiteral("Save failed: ") + vault.errorString());
-    MsgBox(&main,
-           FileFailureText(QStringLiteral("save"), vault.path(), vault.errorString(),
-                           QStringLiteral("Your change was not saved; the file still holds what "
-                                          "it held before.")));
+    main.SetStatus(status + vault.errorString());
+    MsgBox(&main, FileFailureText(doing, vault.path(), vault.errorString(), consequence));
     return SaveOutcome::NotSaved;
+}
+
+SaveOutcome tellSaveFailure(Form1 &main, const VaultSession &vault)
+{
+    return tellFailure(main, vault, QStringLiteral("Save failed: "), QStringLiteral("save"),
+                       QStringLiteral("Your change was not saved; the file still holds what it "
+                                      "held before."));
 }
 
 SaveOutcome reload(Form1 &main, VaultSession &vault)
 {
     VaultContents contents;
-    if (!vault.read(&contents)) {
-        main.SetStatus(QStringLiteral("Reload failed: ") + vault.errorString());
-        MsgBox(&main,
-               FileFailureText(QStringLiteral("read"), vault.path(), vault.errorString(),
-                               QStringLiteral("Your change was not saved, and the list is as it "
-                                              "was.")));
-        return SaveOutcome::NotSaved;
-    }
+    if (!vault.read(&contents))
+        return tellFailure(main, vault, QStringLiteral("Reload failed: "), QStringLiteral("read"),
+                           QStringLiteral("Your change was not saved, and the list is as it was."));
     if (contents.firstLine != MasterPassword) {
         main.SetStatus(QStringLiteral("Not saved: the vault file was changed by another program."));
         MsgBox(&main,
@@ -58,20 +59,20 @@ SaveOutcome SaveVault(Form1 &main)
         main.SetStatus(QStringLiteral("Saved ") + GeneralDateText(QDateTime::currentDateTime()));
         return SaveOutcome::Saved;
     case VaultSession::SaveResult::Failed:
-        return tellFailure(main, vault);
+        return tellSaveFailure(main, vault);
     case VaultSession::SaveResult::ChangedOutside:
         break;
     }
 
     MessageBoxRequest question;
-    question.text = QStringLiteral(
-                        "The vault file \"%1\" was changed by another program after Corvelle read "
-                        "it, and your change has not been saved.\n\n"
-                        "Reload: show the other version; your change is not applied to it.\n"
-                        "Keep Mine: save this version; the other one is kept beside it as "
-                        "\"data.enc.conflict-<date>\".\n"
-                        "Cancel: save nothing now.")
-                        .arg(vault.path());
+    question.text
+        = QStringLiteral("The vault file \"%1\" was changed by another program after Corvelle read "
+                         "it, and your change has not been saved.\n\n"
+                         "Reload: show the other version; your change is not applied to it.\n"
+                         "Keep Mine: save this version; the other one is kept beside it as "
+                         "\"data.enc.conflict-<date>\".\n"
+                         "Cancel: save nothing now.")
+              .arg(vault.path());
     question.title = QStringLiteral("Vault Changed");
     question.buttons = QMessageBox::Reset | QMessageBox::Save | QMessageBox::Cancel;
     question.defaultButton = QMessageBox::Reset;
@@ -83,10 +84,10 @@ SaveOutcome SaveVault(Form1 &main)
         return reload(main, vault);
     case QMessageBox::Save:
         if (!vault.saveOverChange(MasterPassword, entries))
-            return tellFailure(main, vault);
-        main.SetStatus(QStringLiteral("Saved %1; the other version is in \"%2\"")
-                           .arg(GeneralDateText(QDateTime::currentDateTime()),
-                                vault.conflictCopyPath()));
+            return tellSaveFailure(main, vault);
+        main.SetStatus(
+            QStringLiteral("Saved %1; the other version is in \"%2\"")
+                .arg(GeneralDateText(QDateTime::currentDateTime()), vault.conflictCopyPath()));
         return SaveOutcome::Saved;
     default:
         main.SetStatus(QStringLiteral("Not saved: the vault file was changed by another program."));

@@ -31,6 +31,13 @@ void tellFileFailure(Form1 &main, const QString &doing, const VaultSession &vaul
 const QString ClosingUnchanged
     = QStringLiteral("The program will close now without changing the file.");
 
+// A vault that cannot be opened is told, and the program ends without writing.
+void closeUnchanged(Form1 &main, const QString &doing, const VaultSession &vault)
+{
+    tellFileFailure(main, doing, vault, ClosingUnchanged);
+    platform().endProgram();
+}
+
 // The vault's folder, its lock and the file itself, each refused with a message that ends the
 // program; true when the vault can be read.
 bool prepareVault(Form1 &main, VaultSession &vault)
@@ -56,13 +63,13 @@ bool prepareVault(Form1 &main, VaultSession &vault)
         tellFileFailure(main, QStringLiteral("lock"), vault, needsFolder);
         return false;
     }
-    VaultFile(vault.folder()).removeLeftoverTemporaries();
+    vault.file().removeLeftoverTemporaries();
     if (!vault.ensureExists()) {
         tellFileFailure(main, QStringLiteral("create"), vault, needsFolder);
         return false;
     }
     // A vault restored with a looser mode is the user's alone again from now on.
-    VaultFile(vault.folder()).makeOwnerOnly();
+    vault.file().makeOwnerOnly();
     return true;
 }
 
@@ -85,15 +92,13 @@ void OpenVault(Form1 &main)
     }
     QString firstLine;
     if (!vault.readFirstLine(&firstLine)) {
-        tellFileFailure(main, QStringLiteral("read"), vault, ClosingUnchanged);
-        platform().endProgram();
+        closeUnchanged(main, QStringLiteral("read"), vault);
         return;
     }
     // A sealed vault always has a master password; the gate opens it with the typed one.
     if (vault.isSealed()) {
         if (!vault.checkSealedHeader()) {
-            tellFileFailure(main, QStringLiteral("open"), vault, ClosingUnchanged);
-            platform().endProgram();
+            closeUnchanged(main, QStringLiteral("open"), vault);
             return;
         }
         ShowVerifyMode(main);
@@ -110,8 +115,7 @@ void OpenVault(Form1 &main)
     // Entries under an empty first line are kept and written with the new master password.
     VaultContents contents;
     if (!vault.read(&contents)) {
-        tellFileFailure(main, QStringLiteral("read"), vault, ClosingUnchanged);
-        platform().endProgram();
+        closeUnchanged(main, QStringLiteral("read"), vault);
         return;
     }
     PendingEntries = contents.entries;
@@ -123,8 +127,7 @@ void LoadVault(Form1 &main)
     VaultSession &vault = vaultSession();
     VaultContents contents;
     if (!vault.read(&contents)) {
-        tellFileFailure(main, QStringLiteral("read"), vault, ClosingUnchanged);
-        platform().endProgram();
+        closeUnchanged(main, QStringLiteral("read"), vault);
         return;
     }
     main.entryModel()->appendEntries(contents.entries);

@@ -228,6 +228,12 @@ QList<QByteArrayView> VaultFile::splitLines(QByteArrayView data)
     return lines;
 }
 
+QString VaultFile::firstLineOf(QByteArrayView data)
+{
+    const char *next;
+    return decipher(data.data(), lineEnd(data.data(), data.data() + data.size(), &next));
+}
+
 VaultContents VaultFile::parse(QByteArrayView data)
 {
     VaultContents contents;

@@ -47,6 +47,8 @@ public:
     // A line ends at CR, and an LF right after the CR belongs to the line end; a lone LF is data.
     // The end of the data ends the last line, so data that ends in CR LF has no empty line after.
     static QList<QByteArrayView> splitLines(QByteArrayView data);
+    // The deciphered first line of a whole file: the master password.
+    static QString firstLineOf(QByteArrayView data);
     // The whole file in one pass; lines that are empty or one blank after the first are skipped.
     static VaultContents parse(QByteArrayView data);
     // Fields split at the first two "|||"; what is missing stays empty and anything after the

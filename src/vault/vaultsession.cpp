@@ -243,7 +243,7 @@ bool VaultSession::sealFile(const QString &masterPassword,
         m_errorString = QStringLiteral("the vault is sealed already");
         return false;
     }
-    if (VaultFile::parse(legacy).firstLine != masterPassword) {
+    if (VaultFile::firstLineOf(legacy) != masterPassword) {
         m_errorString = QStringLiteral("Sorry, the password you entered was not correct.");
         return false;
     }

@@ -26,6 +26,7 @@ public:
     ~VaultSession();
 
     QString path() const { return m_file.path(); }
+    VaultFile &file() { return m_file; }
     QString folder() const { return m_file.folder(); }
     QString lockPath() const;
     QString errorString() const { return m_errorString; }

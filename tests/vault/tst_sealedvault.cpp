@@ -1,3 +1,4 @@
+#include "support/testfiles.h"
 #include "vault/cipher.h"
 #include "vault/sealedvault.h"
 #include "vault/vaultsession.h"
@@ -7,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using TestFiles::readAll;
+using TestFiles::writeAll;
+
 namespace {
 
 // Cheap parameters keep the many openings below quick; the defaults are timed in the benchmarks.
@@ -14,19 +18,6 @@ const SealedVault::Parameters Quick { 1, 64 * 1024 };
 const QString Master = u"M\u00e4ster pass"_qs;
 const QList<Entry> Entries = { { u"alice@example.org"_qs, u"s3cret-one"_qs, u"www.example.org"_qs },
                                { u"b\u00f6b"_qs, u"hunter22"_qs, u"/srv/backup"_qs } };
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "support/filesizelimit.h"
+#include "support/testfiles.h"
 #include "vault/cipher.h"
 #include "vault/vaultfile.h"
 
@@ -7,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using TestFiles::readAll;
+using TestFiles::writeAll;
+
 namespace {
 
 QByteArray ciphered(const QString &text)
@@ -14,19 +18,6 @@ QByteArray ciphered(const QString &text)
     QByteArray bytes;
     Cipher::appendCiphered(bytes, text);
     return bytes;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 } // namespace

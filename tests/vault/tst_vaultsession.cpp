@@ -1,4 +1,5 @@
 #include "support/filesizelimit.h"
+#include "support/testfiles.h"
 #include "vault/programfolder.h"
 #include "vault/vaultlocation.h"
 #include "vault/vaultsession.h"
@@ -14,20 +15,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using TestFiles::readAll;
+using TestFiles::writeAll;
+
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QList<Entry> manyEntries(int count)
 {
