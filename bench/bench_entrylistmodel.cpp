@@ -2,6 +2,7 @@
 
 #include "mainwindow/entrylistmodel.h"
 
+#include <QCollator>
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>

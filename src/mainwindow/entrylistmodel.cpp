@@ -1,8 +1,5 @@
 #include "mainwindow/entrylistmodel.h"
 
-#include <algorithm>
-#include <numeric>
-
 namespace {
 
 // The C locale's collator compares code points and ignores the case setting in its sort keys;
@@ -20,15 +17,12 @@ EntryListModel::EntryListModel(QObject *parent)
     : QAbstractTableModel(parent)
 { }
 
-const QCollator &EntryListModel::collator() const
+const ListCollator &EntryListModel::collator() const
 {
     // Made when the list is first sorted: opening the collation data is work a start-up without
     // sorting need not do.
-    if (!m_collator) {
-        m_collator.emplace(collationLocale());
-        m_collator->setCaseSensitivity(Qt::CaseInsensitive);
-        m_collator->setNumericMode(false);
-    }
+    if (!m_collator)
+        m_collator = std::make_unique<ListCollator>(collationLocale());
     return *m_collator;
 }
 
@@ -208,27 +202,11 @@ void EntryListModel::sortRows()
     if (m_entries.size() < 2)
         return;
 
-    std::vector<int> order(m_entries.size());
-    std::iota(order.begin(), order.end(), 0);
-    const bool ascending = m_sortOrder == Qt::AscendingOrder;
-    if (m_entries.size() < KeyedSortRows) {
-        // Comparing the cells in place costs less than making a key for every row...
-        std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
-            const int comparison = collator().compare(cell(m_entries.at(left), m_sortKey),
-                                                      cell(m_entries.at(right), m_sortKey));
-            return ascending ? comparison < 0 : comparison > 0;
-        });
-    } else {
-        // ...until the list is long enough for the comparisons to outnumber the rows by far.
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(m_entries.size());
-        for (const Entry &entry : std::as_const(m_entries))
-            keys.push_back(collator().sortKey(cell(entry, m_sortKey)));
-        std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
-            const int comparison = keys[left].compare(keys[right]);
-            return ascending ? comparison < 0 : comparison > 0;
-        });
-    }
+    std::vector<QStringView> texts;
+    texts.reserve(size_t(m_entries.size()));
+    for (const Entry &entry : std::as_const(m_entries))
+        texts.emplace_back(cell(entry, m_sortKey));
+    const std::vector<int> order = collator().sortedOrder(texts, m_sortOrder);
 
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "mainwindow/listcollator.h"
 #include "vault/entry.h"
 
 #include <QAbstractTableModel>
-#include <QCollator>
 #include <QList>
 
-#include <optional>
+#include <memory>
 
 // The rows of the entry list, in the order shown; this is the only copy of the entries in memory.
 // Each row also carries an id that stays with it through sorting, so an open dialog can find the
@@ -21,9 +21,6 @@ class EntryListModel : public QAbstractTableModel
 
 public:
     enum Column { UsernameColumn, PasswordColumn, LocationColumn, ColumnCount };
-    // From this many rows on, a sort makes a collation key for every row first. Measured here,
-    // keys already win clearly at 32,767 rows (a third of the time of comparing in place).
-    static constexpr int KeyedSortRows = 2000;
     using RowId = quint64;
 
     explicit EntryListModel(QObject *parent = nullptr);
@@ -64,7 +61,7 @@ public:
     static const QString &cell(const Entry &entry, int column);
 
 private:
-    const QCollator &collator() const;
+    const ListCollator &collator() const;
     bool lessThan(const Entry &left, const Entry &right) const;
     int sortedPosition(const Entry &entry, int skipRow) const;
     void sortRows();
@@ -75,5 +72,5 @@ private:
     bool m_sorted = false;
     int m_sortKey = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
-    mutable std::optional<QCollator> m_collator;
+    mutable std::unique_ptr<ListCollator> m_collator;
 };
