@@ -172,8 +172,11 @@ double decodeRatio(const QString &folder, double *decodeMs)
     return times[1] / times[0];
 }
 
-// Median wall times of whole processes, from hyperfine, the commands taking turns.
-std::vector<double> processTimes(const QStringList &commands)
+// Median wall times of whole processes, from hyperfine, the commands taking turns. Commands that
+// need no shell are started without one, so that no estimate of a shell's start is taken off.
+enum class Shell { None, Needed };
+
+std::vector<double> processTimes(const QStringList &commands, Shell shell)
 {
     std::vector<std::vector<double>> samples(commands.size());
     const int rounds = repetitions == 1 ? 1 : 5;
@@ -189,6 +192,8 @@ std::vector<double> processTimes(const QStringList &commands)
                                   QString::number(repetitions == 1 ? 1 : 3),
                                   QStringLiteral("--export-json"),
                                   json };
+        if (shell == Shell::None)
+            arguments += QStringLiteral("-N");
         arguments += commands;
         if (QProcess::execute(QStringLiteral("hyperfine"), arguments) != 0)
             qFatal("hyperfine failed");
@@ -281,7 +286,8 @@ int main(int argc, char *argv[])
     const QString minimal = QDir(bin).filePath(QStringLiteral("bench_minimalwindow"));
     if (wanted("startup")) {
         const auto times = processTimes({ minimal, startup + QLatin1Char(' ') + vault->dir.path(),
-                                          startup + QLatin1Char(' ') + empty->dir.path() });
+                                          startup + QLatin1Char(' ') + empty->dir.path() },
+                                        Shell::None);
         report("start to first paint, with the entries / minimal Qt window", times[1] / times[0],
                3);
         report("start to first paint, 0 entries / minimal Qt window", times[2] / times[0], 1.5);
@@ -312,7 +318,8 @@ int main(int argc, char *argv[])
         const QString input = QStringLiteral(" --password-stdin < ") + master.fileName()
             + QStringLiteral(" > /dev/null");
         const auto times = processTimes({ companion + QStringLiteral(" ls") + input,
-                                          companion + QStringLiteral(" find zzzz") + input });
+                                          companion + QStringLiteral(" find zzzz") + input },
+                                        Shell::Needed);
         report("corvelle-cli ls, whole process / decoding the vault", times[0] / decoded, 3);
         report("corvelle-cli find, whole process / decoding the vault", times[1] / decoded, 3);
     }

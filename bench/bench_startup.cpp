@@ -1,7 +1,7 @@
 // Starts Corvelle's real windows on a given vault, as a start-up without the splash's delay: the
-// main window loads, the gate opens and is answered with the vault's master password, and the
-// program quits once the entry list has been painted. Nothing in the program knows of it: the
-// gate is answered the way the tests answer it.
+// application is made as the program makes it, the main window loads, the gate opens and is
+// answered with the vault's master password, and the program quits once the entry list has been
+// painted. Nothing in the program knows of it: the gate is answered the way the tests answer it.
 //
 // Usage: bench_startup FOLDER [--print-gate-ms]
 // FOLDER holds data.enc; with --print-gate-ms the time from Enter on the gate to the painted list
@@ -10,6 +10,7 @@
 #include "mainwindow/entrylistview.h"
 #include "mainwindow/form1.h"
 #include "startup/frmpass.h"
+#include "startup/programstart.h"
 #include "startup/vaultoperations.h"
 #include "vault/programfolder.h"
 
@@ -51,7 +52,7 @@ private:
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
+    ProgramStart start(argc, argv);
     if (argc < 2)
         return 2;
     setProgramFolder(QString::fromLocal8Bit(argv[1]));

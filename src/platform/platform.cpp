@@ -4,11 +4,21 @@
 #include "platform/qtplatform.h"
 #include "version/corvelleversion.h"
 
+#include <QApplication>
+#include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
 
 Platform *installed = nullptr;
+
+class IconCache : public QObject
+{
+public:
+    using QObject::QObject;
+    QHash<QString, QIcon> icons;
+};
 
 } // namespace
 
@@ -32,8 +42,22 @@ QString applicationTitle()
 
 QIcon iconGroup(const QString &name)
 {
-    return Pictures::icon(QStringLiteral(":/icons/%1.svg").arg(name.toLower()),
-                          { 16, 24, 32, 48, 64, 128 });
+    const QString key = name.toLower();
+    const auto make = [&key] {
+        return Pictures::icon(QStringLiteral(":/icons/%1.svg").arg(key),
+                              { 16, 24, 32, 48, 64, 128 });
+    };
+    if (!qApp)
+        return make();
+    // One icon per name, so that each size is drawn once however many windows show it. The icons
+    // go with the application, before the pictures they keep could outlive it.
+    static QPointer<IconCache> cache;
+    if (!cache)
+        cache = new IconCache(qApp);
+    auto found = cache->icons.find(key);
+    if (found == cache->icons.end())
+        found = cache->icons.insert(key, make());
+    return *found;
 }
 
 QMessageBox::StandardButton MsgBox(QWidget *parent, const QString &text, const QString &title,

@@ -1,9 +1,9 @@
 #include "platform/qtplatform.h"
 
-#include <QClipboard>
-#include <QDesktopServices>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeData>

@@ -1,0 +1,20 @@
+#include "startup/programstart.h"
+
+#include "platform/platform.h"
+#include "widgets/dialogaccessibility.h"
+
+#include <QGuiApplication>
+
+ProgramStart::ProgramStart(int &argc, char **argv)
+    : m_application(argc, argv)
+{
+    m_fonts.wait();
+    QApplication::setApplicationName(applicationTitle());
+    // The desktop matches the window to its menu entry by this id.
+    QGuiApplication::setDesktopFileName(QStringLiteral(CORVELLE_APP_ID));
+    QApplication::setWindowIcon(iconGroup(QStringLiteral("AAA")));
+    // The program ends only through its own steps: for a moment during start-up no window is
+    // visible, which must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    installDialogAccessibility();
+}
