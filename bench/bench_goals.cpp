@@ -162,11 +162,18 @@ std::unique_ptr<Folder> vaultWith(int count)
 double decodeRatio(const QString &folder, double *decodeMs)
 {
     const QString path = VaultFile(folder).path();
-    // The entries are freed outside the time taken: decoding ends when they are there.
+    // The entries are freed outside the time taken: decoding ends when they are there. glibc
+    // merges freed small blocks only at a later large allocation, which would be the next
+    // decode's read; malloc_trim does it here, so each decode starts on a heap like a fresh
+    // program's.
     VaultContents contents;
     const auto times = interleaved({
         { [&] { readAndSplit(path); } },
-        { [&] { VaultFile(folder).read(&contents); }, [&] { contents = {}; } },
+        { [&] { VaultFile(folder).read(&contents); },
+          [&] {
+              contents = {};
+              malloc_trim(0);
+          } },
     });
     *decodeMs = times[1];
     return times[1] / times[0];
