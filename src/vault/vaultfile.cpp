@@ -103,14 +103,20 @@ bool VaultFile::ensureExists()
     return write(LineEnd);
 }
 
+bool VaultFile::openForReading(QFile &file)
+{
+    errno = 0;
+    if (file.open(QIODevice::ReadOnly))
+        return true;
+    failWith(file.errorString(), errno);
+    return false;
+}
+
 bool VaultFile::readBytes(QByteArray *data)
 {
     QFile file(m_path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        failWith(file.errorString(), errno);
+    if (!openForReading(file))
         return false;
-    }
     *data = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         failWith(file.errorString(), errno);
@@ -131,11 +137,8 @@ bool VaultFile::read(VaultContents *contents)
 bool VaultFile::readFirstLine(QString *firstLine)
 {
     QFile file(m_path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        failWith(file.errorString(), errno);
+    if (!openForReading(file))
         return false;
-    }
     QByteArray line;
     char buffer[4096];
     for (;;) {

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+class QFile;
+
 // What the vault file holds: the deciphered first line and every entry line after it.
 struct VaultContents
 {
@@ -58,6 +60,7 @@ public:
 
 private:
     void failWith(const QString &qtReason, int savedErrno);
+    bool openForReading(QFile &file);
 
     QString m_folder;
     QString m_path;
