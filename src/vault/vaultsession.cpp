@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QLockFile>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -26,14 +25,10 @@ size_t contentHash(QByteArrayView data)
 
 VaultSession::VaultSession(const QString &folder)
     : m_file(folder)
+    , m_lock(m_file.path() + QStringLiteral(".lock"))
 { }
 
 VaultSession::~VaultSession() = default;
-
-QString VaultSession::lockPath() const
-{
-    return m_file.path() + QStringLiteral(".lock");
-}
 
 bool VaultSession::ensureFolder()
 {
@@ -55,39 +50,17 @@ bool VaultSession::ensureFolder()
 
 VaultSession::LockResult VaultSession::lock()
 {
-    if (isLocked())
+    switch (m_lock.tryLock()) {
+    case VaultLock::Result::Taken:
         return LockResult::Taken;
-    auto lockFile = std::make_unique<QLockFile>(lockPath());
-    // Only a lock whose program has ended is stale, however old it is.
-    lockFile->setStaleLockTime(0);
-    if (lockFile->tryLock(0)) {
-        m_lock = std::move(lockFile);
-        return LockResult::Taken;
-    }
-    switch (lockFile->error()) {
-    case QLockFile::LockFailedError:
-        m_errorString = QStringLiteral("another program has it open");
+    case VaultLock::Result::InUse:
+        m_errorString = m_lock.errorString();
         return LockResult::InUse;
-    case QLockFile::PermissionError:
-        m_errorString = QStringLiteral("the lock file \"%1\" cannot be created: permission denied")
-                            .arg(lockPath());
-        return LockResult::Failed;
-    default:
-        m_errorString = QStringLiteral("the lock file \"%1\" cannot be created").arg(lockPath());
-        return LockResult::Failed;
+    case VaultLock::Result::Failed:
+        break;
     }
-}
-
-void VaultSession::unlock()
-{
-    if (m_lock)
-        m_lock->unlock();
-    m_lock.reset();
-}
-
-bool VaultSession::isLocked() const
-{
-    return m_lock && m_lock->isLocked();
+    m_errorString = m_lock.errorString();
+    return LockResult::Failed;
 }
 
 bool VaultSession::ensureExists()

@@ -2,15 +2,13 @@
 
 #include "vault/sealedvault.h"
 #include "vault/vaultfile.h"
+#include "vault/vaultlock.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <memory>
 #include <optional>
 #include <sys/types.h>
-
-class QLockFile;
 
 // The vault as one run of a program has it open: the file, the lock that keeps a second program
 // from writing it at the same time, and what the file held when this run last read or wrote it,
@@ -28,15 +26,15 @@ public:
     QString path() const { return m_file.path(); }
     VaultFile &file() { return m_file; }
     QString folder() const { return m_file.folder(); }
-    QString lockPath() const;
+    QString lockPath() const { return m_lock.path(); }
     QString errorString() const { return m_errorString; }
 
     // Creates the vault's folder, owner-only, when it does not exist yet.
     bool ensureFolder();
     // Takes the lock beside the vault; a lock left by a program that has ended is taken over.
     LockResult lock();
-    void unlock();
-    bool isLocked() const;
+    void unlock() { m_lock.unlock(); }
+    bool isLocked() const { return m_lock.isLocked(); }
 
     bool ensureExists();
     // The deciphered first line of a legacy vault; a sealed one has none to show, and says so in
@@ -93,7 +91,7 @@ private:
     QByteArray sealedImage(const QByteArray &legacy) const;
 
     VaultFile m_file;
-    std::unique_ptr<QLockFile> m_lock;
+    VaultLock m_lock;
     bool m_knowsVersion = false;
     Identity m_knownIdentity;
     size_t m_knownHash = 0;

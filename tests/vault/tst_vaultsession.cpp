@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -103,6 +102,21 @@ void tst_VaultSession::oneWriterPerVault()
     lockText.replace(0, lockText.indexOf('\n'), QByteArray::number(endedId));
     writeAll(first.lockPath(), lockText);
     QCOMPARE(first.lock(), VaultSession::LockResult::Taken);
+    first.unlock();
+
+    // Another process that holds the lock keeps it until it is killed, and no longer.
+    QProcess holder;
+    holder.start(u"flock"_qs,
+                 { u"--nonblock"_qs, u"--no-fork"_qs, first.lockPath(), u"sh"_qs, u"-c"_qs,
+                   u"echo held; exec sleep 60"_qs });
+    QVERIFY(holder.waitForReadyRead());
+    QCOMPARE(first.lock(), VaultSession::LockResult::InUse);
+    QCOMPARE(first.errorString(), u"another program has it open"_qs);
+    holder.kill();
+    QVERIFY(holder.waitForFinished());
+    QCOMPARE(first.lock(), VaultSession::LockResult::Taken);
+    const QByteArray ownId = QByteArray::number(QCoreApplication::applicationPid());
+    QCOMPARE(readAll(first.lockPath()).split('\n').value(0), ownId);
 }
 
 void tst_VaultSession::changesFromOutsideAreNeverOverwritten()

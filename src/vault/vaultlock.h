@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+// The lock beside the vault that keeps a second program from writing it at the same time.
+//
+// The lock is one the system holds on the open lock file (flock), so it ends with the program
+// however the program ends: a lock file left behind by a crash is simply taken. Nothing of the
+// lock is on the disk, so taking it never waits for the disk. The file itself says which process
+// holds it, for a person who looks, and is removed when the lock is given up.
+class VaultLock
+{
+public:
+    enum class Result { Taken, InUse, Failed };
+
+    explicit VaultLock(const QString &path);
+    ~VaultLock();
+    VaultLock(const VaultLock &) = delete;
+    VaultLock &operator=(const VaultLock &) = delete;
+
+    QString path() const { return m_path; }
+    Result tryLock();
+    void unlock();
+    bool isLocked() const { return m_fd >= 0; }
+    // Why the last tryLock() failed, in words for a message.
+    QString errorString() const { return m_errorString; }
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    QString m_errorString;
+};
