@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "widgets/dialogaccessibility.h"
+#include "widgets/programstyle.h"
 
 #include <QGuiApplication>
 
@@ -16,5 +17,6 @@ ProgramStart::ProgramStart(int &argc, char **argv)
     // The program ends only through its own steps: for a moment during start-up no window is
     // visible, which must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(new ProgramStyle);
     installDialogAccessibility();
 }
