@@ -4,10 +4,11 @@
 #include "vault/fileexists.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -20,6 +21,18 @@ constexpr QByteArrayView LineEnd = "\r\n";
 constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 // "|||" as it stands in the file.
 constexpr char CipheredBar = char(Cipher::cipherByte('|'));
+
+// The name QSaveFile gives its temporary file beside the vault: the vault's name, a dot and six
+// letters or digits.
+bool isTemporaryName(QStringView name)
+{
+    const qsizetype prefix = VaultFile::FileName.size() + 1;
+    if (name.size() != prefix + 6 || !name.startsWith(VaultFile::FileName)
+        || name[prefix - 1] != u'.')
+        return false;
+    return std::all_of(name.begin() + prefix, name.end(),
+                       [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
+}
 
 bool isBlankLine(QByteArrayView line)
 {
@@ -185,8 +198,6 @@ int VaultFile::removeLeftoverTemporaries() const
     // six more letters or digits. Such a file is taken for ours only when it is an unfinished
     // vault: it begins with the vault's own first line and lacks the empty line every save ends
     // with. A finished copy, whatever its name, is left alone.
-    static const QRegularExpression temporaryName(
-        QRegularExpression::anchoredPattern(QStringLiteral("data\\.enc\\.[A-Za-z0-9]{6}")));
     QFile vault(m_path);
     if (!vault.open(QIODevice::ReadOnly))
         return 0;
@@ -197,11 +208,13 @@ int VaultFile::removeLeftoverTemporaries() const
     const QByteArrayView firstLine = QByteArrayView(vaultStart).first(firstLineEnd + 2);
 
     int removed = 0;
-    const QFileInfoList candidates = QDir(m_folder).entryInfoList(
-        { QStringLiteral("data.enc.??????") }, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QFileInfo &candidate : candidates) {
-        if (!temporaryName.match(candidate.fileName()).hasMatch()
-            || candidate.ownerId() != ::geteuid())
+    // The folder's names are checked here, not by a wildcard: a name filter would make Qt build
+    // a regular expression on every start.
+    QDirIterator files(m_folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    while (files.hasNext()) {
+        files.next();
+        const QFileInfo candidate = files.fileInfo();
+        if (!isTemporaryName(candidate.fileName()) || candidate.ownerId() != ::geteuid())
             continue;
         QFile leftover(candidate.filePath());
         if (!leftover.open(QIODevice::ReadOnly))
