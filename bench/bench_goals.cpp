@@ -52,18 +52,20 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// Runs the candidates in turn, repetition by repetition; the median time of each, in ms. A
-// candidate's untimed step runs before each of its timed runs (to free what the last one made).
+// Runs the candidates in turn, round by round; the median time of each, in ms. A candidate's
+// untimed step runs before each of its timed runs (to free what the last one made). Candidates
+// that take about a millisecond run more rounds than the repetitions, so that a moment's
+// disturbance of the machine moves no median.
 struct Candidate
 {
     std::function<void()> run;
     std::function<void()> untimed = [] {};
 };
 
-std::vector<double> interleaved(const std::vector<Candidate> &candidates)
+std::vector<double> interleaved(const std::vector<Candidate> &candidates, int rounds = repetitions)
 {
     std::vector<std::vector<double>> times(candidates.size());
-    for (int round = 0; round < repetitions; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         for (size_t i = 0; i < candidates.size(); ++i) {
             candidates[i].untimed();
             QElapsedTimer timer;
@@ -179,7 +181,8 @@ double decodeRatio(const QString &folder, double *decodeMs)
     return times[1] / times[0];
 }
 
-// Median wall times of whole processes, from hyperfine, the commands taking turns. Commands that
+// Median wall times of whole processes, from hyperfine, the commands taking turns. A start takes
+// a few tens of milliseconds and varies by a few, so each command runs 50 times. Commands that
 // need no shell are started without one, so that no estimate of a shell's start is taken off.
 enum class Shell { None, Needed };
 
@@ -196,7 +199,7 @@ std::vector<double> processTimes(const QStringList &commands, Shell shell)
                                   QStringLiteral("--warmup"),
                                   QStringLiteral("1"),
                                   QStringLiteral("--runs"),
-                                  QString::number(repetitions == 1 ? 1 : 3),
+                                  QString::number(repetitions == 1 ? 1 : 10),
                                   QStringLiteral("--export-json"),
                                   json };
         if (shell == Shell::None)
@@ -276,13 +279,15 @@ int main(int argc, char *argv[])
         const QByteArray bytes = file.readAll().replace("\r\n", "");
         QByteArray copy(bytes.size(), '\0');
         QString text(bytes.size(), u'\0');
-        const auto times = interleaved({
-            { [&] { std::memcpy(copy.data(), bytes.constData(), size_t(bytes.size())); } },
-            { [&] {
-                Cipher::decipherInto(reinterpret_cast<char16_t *>(text.data()), bytes.constData(),
-                                     bytes.size());
-            } },
-        });
+        const auto times = interleaved(
+            {
+                { [&] { std::memcpy(copy.data(), bytes.constData(), size_t(bytes.size())); } },
+                { [&] {
+                    Cipher::decipherInto(reinterpret_cast<char16_t *>(text.data()),
+                                         bytes.constData(), bytes.size());
+                } },
+            },
+            repetitions * 15);
         if (copy != bytes || text != Cipher::decipherLine(bytes))
             qFatal("deciphering went wrong");
         report("decipher to text / memcpy of the same bytes", times[1] / times[0], 2);
