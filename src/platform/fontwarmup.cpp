@@ -2,8 +2,31 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <clocale>
+#include <locale.h>
+
+namespace {
+
+void readFontConfiguration()
+{
+    // The application object sets the program's locale (setlocale) while this thread runs, and
+    // setlocale may not run beside anything that reads the locale, as the configuration parser
+    // does with its numbers and letters. This thread reads with a locale of its own, the C one,
+    // which is what the configuration is written in.
+    const locale_t own = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    if (own)
+        ::uselocale(own);
+    FcInit();
+    if (own) {
+        ::uselocale(LC_GLOBAL_LOCALE);
+        ::freelocale(own);
+    }
+}
+
+} // namespace
+
 FontWarmUp::FontWarmUp()
-    : m_thread([] { FcInit(); })
+    : m_thread(readFontConfiguration)
 { }
 
 FontWarmUp::~FontWarmUp()
