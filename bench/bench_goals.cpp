@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -38,11 +39,39 @@ int repetitions = 7;
 bool allPassed = true;
 QString only;
 
-// With --only NAME, just that group of goals: decode, decipher, startup, gate, companion, sort,
-// save, seal, memory.
+// The groups of goals in the order they are printed; --only NAME measures just one.
+constexpr std::array Groups
+    = { "decode", "decipher", "startup", "gate", "companion", "sort", "save", "seal", "memory" };
+
 bool wanted(const char *group)
 {
     return only.isEmpty() || only == QLatin1StringView(group);
+}
+
+// Measures each group in a process of its own, as a fresh program would run: one group's
+// allocations (a million decoded entries, say) would otherwise change how the next group's
+// buffers are laid out and how fast they are. The output is the groups' lines under one heading.
+int eachGroupApart(const QStringList &arguments)
+{
+    bool passed = true;
+    for (size_t i = 0; i < Groups.size(); ++i) {
+        const char *group = Groups[i];
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run.start(arguments.first(),
+                  arguments.mid(1)
+                      + QStringList { QStringLiteral("--only"), QString::fromLatin1(group) });
+        if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit)
+            qFatal("the %s group did not finish", group);
+        QByteArray lines = run.readAllStandardOutput();
+        // Every run prints the heading; only the first one's is kept.
+        if (i > 0)
+            lines.remove(0, lines.indexOf('\n') + 1);
+        std::fwrite(lines.constData(), 1, size_t(lines.size()), stdout);
+        std::fflush(stdout);
+        passed = passed && run.exitCode() == 0;
+    }
+    return passed ? 0 : 1;
 }
 
 double median(std::vector<double> values)
@@ -95,9 +124,12 @@ void figure(const char *what, double value, const char *unit)
     std::fflush(stdout);
 }
 
+// Blocks in use, those from the heap and those glibc gave mappings of their own (the entry list's
+// array, say), so that the figure does not depend on where glibc put a large block.
 size_t heapInUse()
 {
-    return mallinfo2().uordblks;
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 // The yardstick for decoding: the file read and cut into lines with memchr, nothing decoded.
@@ -161,7 +193,7 @@ std::unique_ptr<Folder> vaultWith(int count)
     return folder;
 }
 
-double decodeRatio(const QString &folder, double *decodeMs)
+double decodeRatio(const QString &folder, double *decodeMs, int rounds = repetitions)
 {
     const QString path = VaultFile(folder).path();
     // The entries are freed outside the time taken: decoding ends when they are there. glibc
@@ -169,14 +201,16 @@ double decodeRatio(const QString &folder, double *decodeMs)
     // decode's read; malloc_trim does it here, so each decode starts on a heap like a fresh
     // program's.
     VaultContents contents;
-    const auto times = interleaved({
-        { [&] { readAndSplit(path); } },
-        { [&] { VaultFile(folder).read(&contents); },
-          [&] {
-              contents = {};
-              malloc_trim(0);
-          } },
-    });
+    const auto times = interleaved(
+        {
+            { [&] { readAndSplit(path); } },
+            { [&] { VaultFile(folder).read(&contents); },
+              [&] {
+                  contents = {};
+                  malloc_trim(0);
+              } },
+        },
+        rounds);
     *decodeMs = times[1];
     return times[1] / times[0];
 }
@@ -248,6 +282,8 @@ int main(int argc, char *argv[])
     repetitions = small ? 1 : 7;
     const qsizetype onlyAt = arguments.indexOf(QStringLiteral("--only"));
     only = onlyAt > 0 ? arguments.value(onlyAt + 1) : QString();
+    if (only.isEmpty() && !small)
+        return eachGroupApart(arguments);
     const int count = small ? 1000 : 32767;
     // The settings of the programs started here go to a folder of their own.
     QTemporaryDir config;
@@ -255,13 +291,15 @@ int main(int argc, char *argv[])
 
     const auto vault = vaultWith(count);
     const auto empty = vaultWith(0);
-    std::printf("Corvelle against its yardsticks, %d entries unless stated; medians of %d\n", count,
-                repetitions);
+    std::printf("Corvelle against its yardsticks, %d entries unless stated; medians of %d runs "
+                "or more\n",
+                count, repetitions);
 
     // Decoding the file into entries.
     double decodeMs = 0;
     if (wanted("decode")) {
-        report("decode / (read + split with memchr)", decodeRatio(vault->dir.path(), &decodeMs), 5);
+        report("decode / (read + split with memchr)",
+               decodeRatio(vault->dir.path(), &decodeMs, repetitions * 6), 5);
         if (!small) {
             const auto million = vaultWith(1000000);
             double millionMs = 0;
