@@ -10,20 +10,15 @@
 #include "vault/vaultsession.h"
 #include "vault/vaulttext.h"
 
-#include <QClipboard>
 #include <QCommandLineParser>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMimeData>
 #include <QSaveFile>
 #include <QTextStream>
-#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -113,9 +108,10 @@ QCommandLineOption passwordStdinOption()
 
 } // namespace
 
-Companion::Companion(QTextStream &out, QTextStream &err)
+Companion::Companion(QTextStream &out, QTextStream &err, ClipboardAccess clipboard)
     : m_out(out)
     , m_err(err)
+    , m_clipboard(std::move(clipboard))
 { }
 
 Companion::~Companion() = default;
@@ -636,12 +632,8 @@ int Companion::clip(QCommandLineParser &parser)
     const int timeout = parser.value(u"timeout"_qs).toInt(&ok);
     if (!ok || timeout < 0)
         return fail(Usage, u"--timeout takes a number of seconds, 0 or more"_qs);
-    auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-    if (!gui || QGuiApplication::platformName() == u"offscreen"
-        || QGuiApplication::platformName() == u"minimal")
-        return fail(Usage,
-                    u"clip needs a display (DISPLAY or WAYLAND_DISPLAY), and there is "
-                    "none"_qs);
+    if (!m_clipboard.desktop)
+        return fail(m_clipboard.status, m_clipboard.problem);
     int row = 0;
     if (const int status = openAt(parser, false, positional.first(), &row); status != Ok)
         return status;
@@ -650,30 +642,14 @@ int Companion::clip(QCommandLineParser &parser)
     const QString value = field == u"username"
         ? entry.username
         : (field == u"password" ? entry.password : entry.location);
-    auto *data = new QMimeData;
-    data->setText(value);
-    // The same hint as the window program's: clipboard managers leave a secret out of their
-    // history.
-    if (field == u"password")
-        data->setData(u"x-kde-passwordManagerHint"_qs, QByteArrayLiteral("secret"));
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->setMimeData(data);
+    m_clipboard.desktop->put(value, field == u"password");
     if (timeout == 0) {
         m_err << "Copied the " << field << " of row " << row << "." << Qt::endl;
         return Ok;
     }
     m_err << "Copied the " << field << " of row " << row << "; the clipboard is cleared in "
           << timeout << " s." << Qt::endl;
-    QEventLoop wait;
-    // Someone else's copy ends the wait: there is nothing of ours left to clear.
-    QObject::connect(clipboard, &QClipboard::dataChanged, &wait, [&] {
-        if (clipboard->text() != value)
-            wait.quit();
-    });
-    QTimer::singleShot(timeout * 1000, &wait, &QEventLoop::quit);
-    wait.exec();
-    if (clipboard->text() == value)
-        clipboard->clear();
+    m_clipboard.desktop->clearAfter(value, timeout);
     return Ok;
 }
 

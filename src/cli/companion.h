@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/clipboard.h"
 #include "vault/vaultfile.h"
 
 #include <QString>
@@ -11,6 +12,16 @@ class QCommandLineParser;
 class QTextStream;
 class VaultSession;
 
+// The clipboard for `clip`: the desktop's when it could be had, or why not and the exit status
+// that says so (bad usage without a display, a file that could not be read without the module).
+struct ClipboardAccess
+{
+    Clipboard *desktop = nullptr;
+    QString problem
+        = QStringLiteral("clip needs a display (DISPLAY or WAYLAND_DISPLAY), and there is none");
+    int status = 2;
+};
+
 // corvelle-cli: the vault's entries from the terminal and from scripts, through the same vault
 // code, the same location rule, lock and checks as the window program.
 class Companion
@@ -18,7 +29,7 @@ class Companion
 public:
     enum Status { Ok = 0, NotFound = 1, Usage = 2, FileError = 3 };
 
-    Companion(QTextStream &out, QTextStream &err);
+    Companion(QTextStream &out, QTextStream &err, ClipboardAccess clipboard = {});
     ~Companion();
 
     // arguments[0] is the program, arguments[1] the command.
@@ -62,6 +73,7 @@ private:
 
     QTextStream &m_out;
     QTextStream &m_err;
+    ClipboardAccess m_clipboard;
     std::unique_ptr<VaultSession> m_vault;
     VaultContents m_contents;
     QString m_masterPassword;

@@ -1,7 +1,7 @@
+#include "cli/clipboard.h"
 #include "cli/companion.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
@@ -10,20 +10,28 @@
 
 int main(int argc, char *argv[])
 {
-    // Only the clipboard needs the desktop; every other command runs without one.
+    // Only the clipboard needs the desktop, and it brings its own application object; every
+    // other command runs without one.
     const bool clip = argc > 1 && qstrcmp(argv[1], "clip") == 0;
     const bool display = !qEnvironmentVariableIsEmpty("DISPLAY")
         || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    ClipboardAccess clipboard;
+    std::unique_ptr<Clipboard> desktop;
+    if (clip && display) {
+        desktop = Clipboard::load(argc, argv, &clipboard.problem);
+        if (!desktop)
+            clipboard.status = Companion::FileError;
+        else if (desktop->available())
+            clipboard.desktop = desktop.get();
+    }
     std::unique_ptr<QCoreApplication> application;
-    if (clip && display)
-        application = std::make_unique<QGuiApplication>(argc, argv);
-    else
+    if (!desktop)
         application = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("corvelle-cli"));
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    Companion companion(out, err);
+    Companion companion(out, err, clipboard);
     const int status = companion.run(QCoreApplication::arguments());
     out.flush();
     err.flush();

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void changesWriteExactBytes();
     void refusalsChangeNothing_data();
     void refusalsChangeNothing();
+    void clipWithoutItsModuleSaysWhy();
     void listingAndFinding();
     void exportThenImportGivesTheSameEntries();
     void importWithABadRowStoresNothing();
@@ -48,7 +50,10 @@ private Q_SLOTS:
     void sealAndUnseal();
 
 private:
-    Result run(const QStringList &arguments, const QByteArray &input = QByteArray());
+    // Runs corvelle-cli, or the program given, on the test's vault; without a display unless
+    // one is named.
+    Result run(const QStringList &arguments, const QByteArray &input = QByteArray(),
+               const QString &program = QString(), const QString &display = QString());
     QString vaultPath() const { return m_folder->filePath(u"Corvelle/data.enc"_qs); }
     QByteArray vaultBytes() const;
     void writeVault(const QByteArray &bytes) const;
@@ -62,19 +67,22 @@ void tst_Companion::init()
     QVERIFY(QDir(m_folder->path()).mkpath(u"Corvelle"_qs));
 }
 
-Result tst_Companion::run(const QStringList &arguments, const QByteArray &input)
+Result tst_Companion::run(const QStringList &arguments, const QByteArray &input,
+                          const QString &program, const QString &display)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"XDG_DATA_HOME"_qs, m_folder->path());
     environment.remove(u"DISPLAY"_qs);
     environment.remove(u"WAYLAND_DISPLAY"_qs);
+    if (!display.isEmpty())
+        environment.insert(u"DISPLAY"_qs, display);
     process.setProcessEnvironment(environment);
     // No terminal, also when the tests run in one: what would be asked for must come from
     // standard input.
     process.setChildProcessModifier([] { ::setsid(); });
     process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(QString::fromLocal8Bit(CORVELLE_CLI), arguments);
+    process.start(program.isEmpty() ? QString::fromLocal8Bit(CORVELLE_CLI) : program, arguments);
     process.write(input);
     process.closeWriteChannel();
     if (!process.waitForFinished(30000))
@@ -197,6 +205,25 @@ void tst_Companion::refusalsChangeNothing()
     const Result result = run(arguments, input);
     QCOMPARE(result.status, status);
     QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    QCOMPARE(vaultBytes(), before);
+}
+
+void tst_Companion::clipWithoutItsModuleSaysWhy()
+{
+    // A copy of the program where its clipboard module is not: clip says what is missing, as a
+    // file that could not be read, and the other commands work as ever.
+    const QString alone = m_folder->filePath(u"bin/corvelle-cli"_qs);
+    QVERIFY(QDir().mkpath(QFileInfo(alone).path()));
+    QVERIFY(QFile::copy(QString::fromLocal8Bit(CORVELLE_CLI), alone));
+    const QByteArray before = VaultFile::serialize(Master, { { u"a"_qs, u"1"_qs, u"x"_qs } });
+    writeVault(before);
+    const QByteArray master = Master.toUtf8() + '\n';
+    const Result clip
+        = run({ u"clip"_qs, u"1"_qs, u"--password-stdin"_qs }, master, alone, u":99"_qs);
+    QCOMPARE(clip.status, 3);
+    QVERIFY2(clip.err.contains(u"the clipboard module corvelle-clipboard.so is not installed"_qs),
+             qPrintable(clip.err));
+    QCOMPARE(run({ u"ls"_qs, u"--password-stdin"_qs }, master, alone).status, 0);
     QCOMPARE(vaultBytes(), before);
 }
 
