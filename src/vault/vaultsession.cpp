@@ -50,17 +50,10 @@ bool VaultSession::ensureFolder()
 
 VaultSession::LockResult VaultSession::lock()
 {
-    switch (m_lock.tryLock()) {
-    case VaultLock::Result::Taken:
-        return LockResult::Taken;
-    case VaultLock::Result::InUse:
+    const LockResult result = m_lock.tryLock();
+    if (result != LockResult::Taken)
         m_errorString = m_lock.errorString();
-        return LockResult::InUse;
-    case VaultLock::Result::Failed:
-        break;
-    }
-    m_errorString = m_lock.errorString();
-    return LockResult::Failed;
+    return result;
 }
 
 bool VaultSession::ensureExists()

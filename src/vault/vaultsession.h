@@ -16,7 +16,7 @@
 class VaultSession
 {
 public:
-    enum class LockResult { Taken, InUse, Failed };
+    using LockResult = VaultLock::Result;
     enum class SaveResult { Saved, Failed, ChangedOutside };
     enum class UnsealResult { Opened, WrongPassword, Refused };
 
