@@ -43,30 +43,54 @@ inline bool cipherCharacter(char16_t character, uchar *byte)
 }
 
 // Deciphers size bytes into as many characters. Most ciphered bytes stand for Latin-1 text and
-// widen after one XOR, sixteen at a time; the few whose characters lie elsewhere in Unicode
-// (ciphered bytes below 20, the code page's 80 to 9F) are looked up one by one.
+// widen after one XOR, sixteen or eight at a time; the few whose characters lie elsewhere in
+// Unicode (ciphered bytes below 20, the code page's 80 to 9F) are looked up one by one. The last
+// block of a text of eight bytes or more overlaps the one before it rather than going byte by byte:
+// deciphering a byte twice gives the same character.
 inline void decipherInto(char16_t *target, const char *source, qsizetype size)
 {
     const auto *in = reinterpret_cast<const uchar *>(source);
-    qsizetype i = 0;
 #if defined(__SSE2__)
     const __m128i flip = _mm_set1_epi8(char(0x80));
     const __m128i highest = _mm_set1_epi8(0x1F);
     const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= size; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
-        const __m128i plain = _mm_xor_si128(bytes, flip);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(target + i), _mm_unpacklo_epi8(plain, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(target + i + 8),
-                         _mm_unpackhi_epi8(plain, zero));
+    // Looks up the bytes of a block that are no Latin-1 text after the XOR.
+    const auto fixUp = [&](qsizetype at, __m128i bytes, unsigned lanes) {
         const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, highest), bytes);
-        for (unsigned mask = unsigned(_mm_movemask_epi8(low)); mask; mask &= mask - 1) {
-            const qsizetype j = i + std::countr_zero(mask);
+        for (unsigned mask = unsigned(_mm_movemask_epi8(low)) & lanes; mask; mask &= mask - 1) {
+            const qsizetype j = at + std::countr_zero(mask);
             target[j] = DecipherTable[in[j]];
         }
+    };
+    const auto sixteen = [&](qsizetype at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + at));
+        const __m128i plain = _mm_xor_si128(bytes, flip);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(target + at), _mm_unpacklo_epi8(plain, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(target + at + 8),
+                         _mm_unpackhi_epi8(plain, zero));
+        fixUp(at, bytes, 0xFFFF);
+    };
+    const auto eight = [&](qsizetype at) {
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(in + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(target + at),
+                         _mm_unpacklo_epi8(_mm_xor_si128(bytes, flip), zero));
+        fixUp(at, bytes, 0xFF);
+    };
+    if (size >= 16) {
+        qsizetype i = 0;
+        for (; i + 16 <= size; i += 16)
+            sixteen(i);
+        if (i < size)
+            sixteen(size - 16);
+        return;
+    }
+    if (size >= 8) {
+        eight(0);
+        eight(size - 8);
+        return;
     }
 #endif
-    for (; i < size; ++i)
+    for (qsizetype i = 0; i < size; ++i)
         target[i] = DecipherTable[in[i]];
 }
 

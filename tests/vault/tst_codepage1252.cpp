@@ -1,7 +1,10 @@
 #include "vault/cipher.h"
 #include "vault/codepage1252.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <vector>
 
 class tst_Codepage1252 : public QObject
 {
@@ -15,6 +18,7 @@ private Q_SLOTS:
     void cipherExamples_data();
     void cipherExamples();
     void cipherIsItsOwnInverse();
+    void decipheringAnyLengthStaysInItsText();
 };
 
 void tst_Codepage1252::everyByteRoundTrips()
@@ -96,6 +100,31 @@ void tst_Codepage1252::cipherIsItsOwnInverse()
     QCOMPARE(Cipher::cipherBytes(Cipher::cipherBytes(all)), all);
     const QString text = Codepage1252::decode(all);
     QCOMPARE(CipherText(CipherText(text)), text);
+}
+
+void tst_Codepage1252::decipheringAnyLengthStaysInItsText()
+{
+    // Every length a field can take around the sizes the deciphering works in, with bytes drawn
+    // so that the ones looked up in the code page stand at every position: each character is the
+    // one its byte stands for, and nothing is written past the end.
+    QRandomGenerator random(1252);
+    constexpr char16_t Guard = 0xFFFF;
+    for (qsizetype size = 0; size <= 70; ++size) {
+        for (int sample = 0; sample < 40; ++sample) {
+            QByteArray bytes(size, Qt::Uninitialized);
+            for (char &byte : bytes)
+                byte = char(random.bounded(4) == 0 ? random.bounded(0x20) : random.bounded(256));
+            std::vector<char16_t> target(size_t(size) + 16, Guard);
+            Cipher::decipherInto(target.data(), bytes.constData(), size);
+            for (qsizetype i = 0; i < size; ++i) {
+                const char16_t expected
+                    = Codepage1252::toUnicodeValue(Cipher::cipherByte(uchar(bytes[i])));
+                QCOMPARE(target[size_t(i)], expected);
+            }
+            for (size_t i = size_t(size); i < target.size(); ++i)
+                QCOMPARE(target[i], Guard);
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(tst_Codepage1252)
