@@ -457,12 +457,14 @@ int Companion::openAt(QCommandLineParser &parser, bool forWriting, const QString
     return rowArgument(rowText, row);
 }
 
-bool Companion::lengthOption(QCommandLineParser &parser, int *length)
+int Companion::lengthOption(QCommandLineParser &parser, int *length)
 {
     bool ok = false;
     *length = parser.value(u"length"_qs).toInt(&ok);
-    return ok && *length >= PasswordGenerator::ShortestLength
-        && *length <= PasswordGenerator::LongestLength;
+    if (ok && *length >= PasswordGenerator::ShortestLength
+        && *length <= PasswordGenerator::LongestLength)
+        return Ok;
+    return fail(Usage, u"--length takes a number from 4 to 1024"_qs);
 }
 
 int Companion::rowArgument(const QString &text, int *row)
@@ -661,8 +663,8 @@ int Companion::add(QCommandLineParser &parser)
     if (entry.username.isEmpty())
         return fail(Usage, u"You must enter a username (--username)"_qs);
     PasswordGenerator::Options generated;
-    if (!lengthOption(parser, &generated.length))
-        return fail(Usage, u"--length takes a number from 4 to 1024"_qs);
+    if (const int status = lengthOption(parser, &generated.length); status != Ok)
+        return status;
     if (const int status = open(parser, true); status != Ok)
         return status;
     int status = Ok;
@@ -692,8 +694,8 @@ int Companion::edit(QCommandLineParser &parser)
                     u"nothing to change: give --username, --location, --password or "
                     "--generate"_qs);
     PasswordGenerator::Options generated;
-    if (!lengthOption(parser, &generated.length))
-        return fail(Usage, u"--length takes a number from 4 to 1024"_qs);
+    if (const int status = lengthOption(parser, &generated.length); status != Ok)
+        return status;
     int row = 0;
     if (const int status = openAt(parser, true, parser.positionalArguments().first(), &row);
         status != Ok)
@@ -744,8 +746,8 @@ int Companion::remove(QCommandLineParser &parser)
 int Companion::generate(QCommandLineParser &parser)
 {
     PasswordGenerator::Options options;
-    if (!lengthOption(parser, &options.length))
-        return fail(Usage, u"--length takes a number from 4 to 1024"_qs);
+    if (const int status = lengthOption(parser, &options.length); status != Ok)
+        return status;
     options.symbols = !parser.isSet(u"no-symbols"_qs);
     options.digits = !parser.isSet(u"no-digits"_qs);
     m_out << PasswordGenerator::generate(options) << Qt::endl;

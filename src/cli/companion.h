@@ -67,8 +67,8 @@ private:
     int openRow(QCommandLineParser &parser, bool forWriting, const QString &missing, int *row);
     // Opens the vault, then finds the row the argument names.
     int openAt(QCommandLineParser &parser, bool forWriting, const QString &rowText, int *row);
-    // The --length of a generated password, when it is in range.
-    static bool lengthOption(QCommandLineParser &parser, int *length);
+    // The --length of a generated password; bad usage when it is out of range.
+    int lengthOption(QCommandLineParser &parser, int *length);
     int fail(int status, const QString &message);
 
     QTextStream &m_out;

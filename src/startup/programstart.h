@@ -5,8 +5,8 @@
 #include <QApplication>
 
 // The application object as every start of Corvelle makes it, before its first window: the
-// program's name, desktop id and icon, its own way of ending, and the accessibility of its
-// dialogs. The start-up benchmark makes the same one.
+// program's name, desktop id and icon, its own way of ending, its style, and the accessibility of
+// its dialogs. The start-up benchmark makes the same one.
 class ProgramStart
 {
 public:

@@ -198,6 +198,20 @@ int VaultFile::removeLeftoverTemporaries() const
     // six more letters or digits. Such a file is taken for ours only when it is an unfinished
     // vault: it begins with the vault's own first line and lacks the empty line every save ends
     // with. A finished copy, whatever its name, is left alone.
+    // The folder's names are checked here, not by a wildcard: a name filter would make Qt build
+    // a regular expression on every start.
+    QStringList candidates;
+    QDirIterator files(m_folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    while (files.hasNext()) {
+        files.next();
+        const QFileInfo candidate = files.fileInfo();
+        if (isTemporaryName(candidate.fileName()) && candidate.ownerId() == ::geteuid())
+            candidates.append(candidate.filePath());
+    }
+    // Nearly every start finds none, and then the vault itself is not read here.
+    if (candidates.isEmpty())
+        return 0;
+
     QFile vault(m_path);
     if (!vault.open(QIODevice::ReadOnly))
         return 0;
@@ -208,15 +222,8 @@ int VaultFile::removeLeftoverTemporaries() const
     const QByteArrayView firstLine = QByteArrayView(vaultStart).first(firstLineEnd + 2);
 
     int removed = 0;
-    // The folder's names are checked here, not by a wildcard: a name filter would make Qt build
-    // a regular expression on every start.
-    QDirIterator files(m_folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    while (files.hasNext()) {
-        files.next();
-        const QFileInfo candidate = files.fileInfo();
-        if (!isTemporaryName(candidate.fileName()) || candidate.ownerId() != ::geteuid())
-            continue;
-        QFile leftover(candidate.filePath());
+    for (const QString &candidate : std::as_const(candidates)) {
+        QFile leftover(candidate);
         if (!leftover.open(QIODevice::ReadOnly))
             continue;
         const QByteArray bytes = leftover.readAll();
@@ -224,7 +231,7 @@ int VaultFile::removeLeftoverTemporaries() const
         const bool unfinished = bytes.size() < firstLine.size()
             ? firstLine.startsWith(bytes)
             : bytes.startsWith(firstLine) && !bytes.endsWith("\r\n\r\n");
-        if (unfinished && QFile::remove(candidate.filePath()))
+        if (unfinished && QFile::remove(candidate))
             ++removed;
     }
     return removed;
