@@ -1,38 +1,23 @@
 #include "vault/vaultfile.h"
 
+#include "vault/atomicfile.h"
 #include "vault/cipher.h"
 #include "vault/fileexists.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QSaveFile>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr QByteArrayView LineEnd = "\r\n";
-constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 // "|||" as it stands in the file.
 constexpr char CipheredBar = char(Cipher::cipherByte('|'));
-
-// The name QSaveFile gives its temporary file beside the vault: the vault's name, a dot and six
-// letters or digits.
-bool isTemporaryName(QStringView name)
-{
-    const qsizetype prefix = VaultFile::FileName.size() + 1;
-    if (name.size() != prefix + 6 || !name.startsWith(VaultFile::FileName)
-        || name[prefix - 1] != u'.')
-        return false;
-    return std::all_of(name.begin() + prefix, name.end(),
-                       [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
-}
 
 bool isBlankLine(QByteArrayView line)
 {
@@ -78,25 +63,6 @@ char *appendCiphered(char *target, QStringView text)
     return Cipher::cipherInto(target, text.utf16(), text.size());
 }
 
-// A write that failed without saying why still gets the system's reason.
-QString reasonFor(const QString &qtReason, int savedErrno)
-{
-    if (!qtReason.isEmpty() && qtReason != u"Unknown error")
-        return qtReason;
-    if (savedErrno != 0)
-        return QString::fromLocal8Bit(std::strerror(savedErrno));
-    return QStringLiteral("the system gave no reason");
-}
-
-void syncFolder(const QString &folder)
-{
-    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (descriptor < 0)
-        return;
-    ::fsync(descriptor);
-    ::close(descriptor);
-}
-
 } // namespace
 
 VaultFile::VaultFile(const QString &folder)
@@ -106,7 +72,10 @@ VaultFile::VaultFile(const QString &folder)
 
 void VaultFile::failWith(const QString &qtReason, int savedErrno)
 {
-    m_errorString = reasonFor(qtReason, savedErrno);
+    // A read that failed without saying why still gets the system's reason.
+    m_errorString = !qtReason.isEmpty() && qtReason != u"Unknown error"
+        ? qtReason
+        : AtomicFile::reasonFor(savedErrno);
 }
 
 bool VaultFile::ensureExists()
@@ -194,44 +163,18 @@ bool VaultFile::makeOwnerOnly()
 
 int VaultFile::removeLeftoverTemporaries() const
 {
-    // Where QSaveFile cannot write an unnamed file, it writes beside the file under its name and
-    // six more letters or digits. Such a file is taken for ours only when it is an unfinished
-    // vault: it begins with the vault's own first line and lacks the empty line every save ends
-    // with. A finished copy, whatever its name, is left alone.
-    // The folder's names are checked here, not by a wildcard: a name filter would make Qt build
-    // a regular expression on every start.
-    QStringList candidates;
+    // Only files of the one name a save gives its temporary file are taken for ours, and only
+    // regular files of this user: a copy the user made beside the vault, whatever its name or
+    // its content, is never touched. The names are checked here rather than by a wildcard, which
+    // would make Qt build a regular expression on every start.
+    const QString vaultName = FileName;
+    int removed = 0;
     QDirIterator files(m_folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     while (files.hasNext()) {
         files.next();
         const QFileInfo candidate = files.fileInfo();
-        if (isTemporaryName(candidate.fileName()) && candidate.ownerId() == ::geteuid())
-            candidates.append(candidate.filePath());
-    }
-    // Nearly every start finds none, and then the vault itself is not read here.
-    if (candidates.isEmpty())
-        return 0;
-
-    QFile vault(m_path);
-    if (!vault.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray vaultStart = vault.read(64 * 1024);
-    const qsizetype firstLineEnd = vaultStart.indexOf("\r\n");
-    if (firstLineEnd < 0)
-        return 0;
-    const QByteArrayView firstLine = QByteArrayView(vaultStart).first(firstLineEnd + 2);
-
-    int removed = 0;
-    for (const QString &candidate : std::as_const(candidates)) {
-        QFile leftover(candidate);
-        if (!leftover.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray bytes = leftover.readAll();
-        leftover.close();
-        const bool unfinished = bytes.size() < firstLine.size()
-            ? firstLine.startsWith(bytes)
-            : bytes.startsWith(firstLine) && !bytes.endsWith("\r\n\r\n");
-        if (unfinished && QFile::remove(candidate))
+        if (AtomicFile::isUnfinishedSave(candidate.fileName(), vaultName)
+            && candidate.ownerId() == ::geteuid() && QFile::remove(candidate.filePath()))
             ++removed;
     }
     return removed;
@@ -341,31 +284,5 @@ QByteArray VaultFile::serialize(const QString &masterPassword, const QList<Entry
 
 bool VaultFile::write(QByteArrayView data)
 {
-    QSaveFile file(m_path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        failWith(file.errorString(), errno);
-        return false;
-    }
-    // Best effort: a file system without Unix permissions still gets its vault.
-    file.setPermissions(OwnerOnly);
-    // QSaveFile can commit a truncated file after a failed write, so every step is checked and
-    // any failure cancels the write before commit() is reached. A failed flush leaves Qt's text
-    // empty; errno, taken at once, still says why.
-    errno = 0;
-    const bool written = file.write(data.data(), data.size()) == data.size();
-    const int writeErrno = errno;
-    if (!written || !file.flush()) {
-        failWith(file.errorString(), written ? errno : writeErrno);
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    errno = 0;
-    if (!file.commit()) {
-        failWith(file.errorString(), errno);
-        return false;
-    }
-    syncFolder(m_folder);
-    return true;
+    return AtomicFile::write(m_path, data, &m_errorString);
 }

@@ -43,7 +43,7 @@ public:
     // Takes away the group's and others' access to a vault the user owns.
     bool makeOwnerOnly();
     // Removes what a save that was killed half-way left beside the vault: regular files of ours
-    // named like the save's temporary file. Only while this run holds the vault's lock.
+    // with the name only a save's temporary file has. Only while this run holds the vault's lock.
     int removeLeftoverTemporaries() const;
 
     // A line ends at CR, and an LF right after the CR belongs to the line end; a lone LF is data.

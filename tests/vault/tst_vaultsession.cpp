@@ -1,6 +1,8 @@
 #include "support/filesizelimit.h"
 #include "support/testfiles.h"
+#include "vault/atomicfile.h"
 #include "vault/programfolder.h"
+#include "vault/sealedvault.h"
 #include "vault/vaultlocation.h"
 #include "vault/vaultsession.h"
 
@@ -200,20 +202,42 @@ void tst_VaultSession::restoredVaultIsMadeOwnerOnlyAndLeftoversGo()
     QCOMPARE(::stat(QFile::encodeName(vault.path()).constData(), &status), 0);
     QCOMPARE(status.st_mode & 0777, 0600u);
 
-    // Unfinished saves of this vault go; finished copies and anything else stay.
-    const QByteArray whole = VaultFile::serialize(u"m"_qs, manyEntries(5));
-    writeAll(vault.path(), whole);
-    writeAll(m_folder->filePath(u"data.enc.Ab3xYz"_qs), whole.first(whole.size() - 30));
-    writeAll(m_folder->filePath(u"data.enc.123456"_qs), QByteArray());
-    writeAll(m_folder->filePath(u"data.enc.backup"_qs), whole);
-    writeAll(m_folder->filePath(u"data.enc.Zz9Zz9"_qs), "another vault\r\n");
-    writeAll(m_folder->filePath(u"data.enc.ab-def"_qs), whole.first(10));
-    QCOMPARE(vault.removeLeftoverTemporaries(), 2);
-    QStringList left = filesIn(m_folder->path());
-    left.sort();
-    QCOMPARE(left,
-             QStringList({ u"data.enc"_qs, u"data.enc.Zz9Zz9"_qs, u"data.enc.ab-def"_qs,
-                           u"data.enc.backup"_qs }));
+    // Beside a legacy vault, a new one (master password only) and a sealed one, the user's own
+    // copies stay whatever their names and contents; only a killed save's temporary files go.
+    const QByteArray legacy = VaultFile::serialize(u"m"_qs, manyEntries(5));
+    const QByteArray fresh = legacy.first(legacy.indexOf('\n') + 1);
+    const QByteArray sealed = SealedVault::seal(legacy, SealedVault::newHeader({ 1, 8 << 10 }),
+                                                QByteArray(SealedVault::KeySize, 'k'));
+    const QString ours = u".data.enc"_qs + AtomicFile::UnfinishedMark;
+    for (const QByteArray &kept : { legacy, fresh, sealed }) {
+        const QMap<QString, QByteArray> userFiles = {
+            { u"data.enc.backup"_qs, kept.first(kept.size() - 3) },
+            { u"data.enc.sealed"_qs, kept.first(kept.size() / 2) },
+            { u"data.enc.old123"_qs, kept.first(std::min<qsizetype>(kept.size(), 9)) },
+            { u"data.enc.Ab3xYz"_qs, QByteArray() },
+            { u"data.enc.bak"_qs, kept },
+            { ours + u"0123456789abcde"_qs, kept.first(4) },
+            { ours + u"0123456789ABCDEF"_qs, kept.first(4) },
+            { ours + u"0123456789abcdef0"_qs, kept.first(4) },
+            { u".data.enc.conflict"_qs + AtomicFile::UnfinishedMark + u"0123456789abcdef"_qs,
+              kept },
+        };
+        for (auto file = userFiles.begin(); file != userFiles.end(); ++file)
+            writeAll(m_folder->filePath(file.key()), file.value());
+        writeAll(vault.path(), kept);
+        writeAll(m_folder->filePath(ours + u"00000000deadbeef"_qs), kept.first(7));
+        writeAll(m_folder->filePath(ours + u"ffffffffffffffff"_qs), QByteArray());
+        // A link of that name is not a file a save made.
+        QVERIFY(QFile::link(vault.path(), m_folder->filePath(ours + u"1111111111111111"_qs)));
+
+        QCOMPARE(vault.removeLeftoverTemporaries(), 2);
+        for (auto file = userFiles.begin(); file != userFiles.end(); ++file)
+            QCOMPARE(readAll(m_folder->filePath(file.key())), file.value());
+        QCOMPARE(readAll(vault.path()), kept);
+        QVERIFY(QFileInfo(m_folder->filePath(ours + u"1111111111111111"_qs)).isSymLink());
+        QCOMPARE(filesIn(m_folder->path()).size(), userFiles.size() + 2);
+        QVERIFY(QFile::remove(m_folder->filePath(ours + u"1111111111111111"_qs)));
+    }
 }
 
 void tst_VaultSession::saveFaultSweep()
