@@ -923,8 +923,7 @@ int Companion::init(QCommandLineParser &parser)
     }
     if (password.size() < 4)
         return fail(Usage, u"You must enter a password that is at least 4 characters long"_qs);
-    if (const QString problem = VaultText::lineProblem(u"master password"_qs, password);
-        !problem.isEmpty())
+    if (const QString problem = VaultText::masterPasswordProblem(password); !problem.isEmpty())
         return fail(Usage, problem);
     // Entries under an empty first line are kept, as the window program keeps them.
     if (QFileInfo::exists(path) && !m_vault->read(&m_contents))

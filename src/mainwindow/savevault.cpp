@@ -29,10 +29,11 @@ SaveOutcome tellSaveFailure(Form1 &main, const VaultSession &vault)
 SaveOutcome reload(Form1 &main, VaultSession &vault)
 {
     VaultContents contents;
-    if (!vault.read(&contents))
+    const VaultSession::ReloadResult result = vault.reload(MasterPassword, &contents);
+    if (result == VaultSession::ReloadResult::Failed)
         return tellFailure(main, vault, QStringLiteral("Reload failed: "), QStringLiteral("read"),
                            QStringLiteral("Your change was not saved, and the list is as it was."));
-    if (contents.firstLine != MasterPassword) {
+    if (result == VaultSession::ReloadResult::OtherPassword) {
         main.SetStatus(QStringLiteral("Not saved: the vault file was changed by another program."));
         MsgBox(&main,
                QStringLiteral("The vault file \"%1\" now has another master password. Your change "

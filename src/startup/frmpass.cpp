@@ -218,8 +218,7 @@ void frmPass::createPassword()
         txtPass->clear();
         return;
     }
-    if (const QString problem = VaultText::lineProblem(QStringLiteral("master password"), password);
-        !problem.isEmpty()) {
+    if (const QString problem = VaultText::masterPasswordProblem(password); !problem.isEmpty()) {
         tellFromBelow(problem);
         return;
     }

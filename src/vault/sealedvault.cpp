@@ -51,14 +51,14 @@ QByteArray Header::bytes() const
     return out;
 }
 
-bool isSealed(QByteArrayView data)
-{
-    return data.startsWith(Magic);
-}
+namespace {
 
-bool readHeader(QByteArrayView data, Header *header, QString *error)
+// The header as the file holds it, checked for what any sealed vault has: the magic, room for
+// the tag, the one version and derivation, two zero bytes, sensible parameters, a salt. What a
+// given machine can spare is not part of it.
+bool parseHeader(QByteArrayView data, Header *header, QString *error)
 {
-    if (!isSealed(data)) {
+    if (!data.startsWith(Magic)) {
         *error = QStringLiteral("it is not a sealed vault");
         return false;
     }
@@ -83,10 +83,9 @@ bool readHeader(QByteArrayView data, Header *header, QString *error)
         return false;
     }
     const quint64 memory = header->parameters.memoryLimit;
-    const quint64 available = physicalMemory();
-    if (memory < crypto_pwhash_MEMLIMIT_MIN || (available && memory > available)) {
-        *error = QStringLiteral("its header asks for %1 MiB of memory to open it, which this "
-                                "machine cannot give")
+    if (memory < crypto_pwhash_MEMLIMIT_MIN || memory > crypto_pwhash_MEMLIMIT_MAX) {
+        *error = QStringLiteral("its header asks for %1 MiB of memory to open it, which is not a "
+                                "sensible amount")
                      .arg(memory >> 20);
         return false;
     }
@@ -99,6 +98,35 @@ bool readHeader(QByteArrayView data, Header *header, QString *error)
     }
     if (header->salt.count('\0') == SaltSize) {
         *error = QStringLiteral("its header has an empty salt");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool isSealed(QByteArrayView data)
+{
+    Header header;
+    QString error;
+    return parseHeader(data, &header, &error);
+}
+
+bool beginsLikeSealed(QByteArrayView data)
+{
+    return data.startsWith(Magic);
+}
+
+bool readHeader(QByteArrayView data, Header *header, QString *error)
+{
+    if (!parseHeader(data, header, error))
+        return false;
+    const quint64 memory = header->parameters.memoryLimit;
+    const quint64 available = physicalMemory();
+    if (available && memory > available) {
+        *error = QStringLiteral("its header asks for %1 MiB of memory to open it, which this "
+                                "machine cannot give")
+                     .arg(memory >> 20);
         return false;
     }
     return true;

@@ -17,6 +17,7 @@ inline constexpr qsizetype NonceSize = 24;
 inline constexpr qsizetype KeySize = 32;
 inline constexpr qsizetype TagSize = 16;
 inline constexpr qsizetype HeaderSize = 64;
+inline constexpr qsizetype ShortestSealed = HeaderSize + TagSize;
 
 struct Parameters
 {
@@ -35,8 +36,14 @@ struct Header
     QByteArray bytes() const;
 };
 
-// Whether the data begin as a sealed vault does; anything else is a legacy vault.
+// Whether the data begin with a whole, valid sealed header and have room for the tag after it;
+// anything else is a legacy vault. The magic alone does not decide: a legacy vault's ciphered
+// master password may begin with the same eight bytes.
 bool isSealed(QByteArrayView data);
+
+// Whether the data begin with the magic, whole header or not: for saying why a file that looks
+// sealed does not open.
+bool beginsLikeSealed(QByteArrayView data);
 
 // Reads and checks the header: the version, the algorithm, parameters this machine can use and
 // a salt that is not all zeros, and room for at least the tag after it. False with the reason.

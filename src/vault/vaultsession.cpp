@@ -1,12 +1,12 @@
 #include "vault/vaultsession.h"
 
+#include "vault/atomicfile.h"
 #include "vault/cipher.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -68,7 +68,7 @@ bool VaultSession::readFirstLine(QString *firstLine)
 {
     QFile file(m_file.path());
     if (file.open(QIODevice::ReadOnly)) {
-        m_sealed = SealedVault::isSealed(file.read(SealedVault::Magic.size()));
+        m_sealed = SealedVault::isSealed(file.read(SealedVault::ShortestSealed));
         if (m_sealed) {
             firstLine->clear();
             return true;
@@ -127,42 +127,54 @@ VaultSession::UnsealResult VaultSession::unseal(const QString &masterPassword)
     return UnsealResult::Opened;
 }
 
-bool VaultSession::readLegacy(QByteArray *legacy, QByteArray *onDisk)
+bool VaultSession::readImage(Image *image)
 {
-    if (!m_file.readBytes(onDisk)) {
+    image->identity = currentIdentity();
+    if (!m_file.readBytes(&image->onDisk)) {
         m_errorString = m_file.errorString();
         return false;
     }
-    m_sealed = SealedVault::isSealed(*onDisk);
-    if (!m_sealed) {
-        *legacy = *onDisk;
+    image->sealed = SealedVault::isSealed(image->onDisk);
+    if (!image->sealed) {
+        image->legacy = image->onDisk;
         return true;
     }
-    SealedVault::Header header;
-    if (!SealedVault::readHeader(*onDisk, &header, &m_errorString))
+    if (!SealedVault::readHeader(image->onDisk, &image->header, &m_errorString))
         return false;
     if (m_key.isEmpty()) {
         m_errorString = QStringLiteral("the vault is sealed and has not been opened with its "
                                        "master password");
         return false;
     }
-    // Sealed again elsewhere with another salt or parameters: the key follows.
-    if (header.salt != m_header.salt || header.parameters.opsLimit != m_header.parameters.opsLimit
-        || header.parameters.memoryLimit != m_header.parameters.memoryLimit) {
-        QByteArray key;
-        if (!SealedVault::deriveKey(m_password, header, &key)) {
+    // Sealed again elsewhere with another salt or parameters: a key is derived for them, and it
+    // counts only once it has opened the file. Until then the header is anybody's.
+    image->key = m_key;
+    if (image->header.salt != m_header.salt
+        || image->header.parameters.opsLimit != m_header.parameters.opsLimit
+        || image->header.parameters.memoryLimit != m_header.parameters.memoryLimit) {
+        if (!SealedVault::deriveKey(m_password, image->header, &image->key)) {
             m_errorString = QStringLiteral("the key could not be derived");
             return false;
         }
-        m_key = key;
     }
-    m_header = header;
-    if (!SealedVault::open(*onDisk, header, m_key, legacy)) {
+    if (!SealedVault::open(image->onDisk, image->header, image->key, &image->legacy)) {
         m_errorString = QStringLiteral("the sealed vault does not open with this run's master "
                                        "password");
         return false;
     }
     return true;
+}
+
+void VaultSession::adopt(const Image &image)
+{
+    m_sealed = image.sealed;
+    if (image.sealed) {
+        m_header = image.header;
+        m_key = image.key;
+    }
+    m_knownIdentity = image.identity;
+    m_knownHash = contentHash(image.onDisk);
+    m_knowsVersion = true;
 }
 
 QByteArray VaultSession::sealedImage(const QByteArray &legacy) const
@@ -186,15 +198,26 @@ bool VaultSession::read(VaultContents *contents)
         return true;
     }
     m_prefetched.reset();
-    QByteArray legacy;
-    QByteArray onDisk;
-    if (!readLegacy(&legacy, &onDisk))
+    Image image;
+    if (!readImage(&image))
         return false;
-    *contents = VaultFile::parse(legacy);
-    m_knownIdentity = identity;
-    m_knownHash = contentHash(onDisk);
-    m_knowsVersion = true;
+    *contents = VaultFile::parse(image.legacy);
+    adopt(image);
     return true;
+}
+
+VaultSession::ReloadResult VaultSession::reload(const QString &masterPassword,
+                                                VaultContents *contents)
+{
+    m_prefetched.reset();
+    Image image;
+    if (!readImage(&image))
+        return ReloadResult::Failed;
+    *contents = VaultFile::parse(image.legacy);
+    if (contents->firstLine != masterPassword)
+        return ReloadResult::OtherPassword;
+    adopt(image);
+    return ReloadResult::Reloaded;
 }
 
 bool VaultSession::sealFile(const QString &masterPassword,
@@ -226,19 +249,21 @@ bool VaultSession::sealFile(const QString &masterPassword,
 
 bool VaultSession::unsealedBytes(QByteArray *legacy)
 {
-    QByteArray onDisk;
-    return readLegacy(legacy, &onDisk);
+    Image image;
+    if (!readImage(&image))
+        return false;
+    *legacy = image.legacy;
+    return true;
 }
 
 bool VaultSession::unsealFile()
 {
-    QByteArray legacy;
-    QByteArray onDisk;
-    if (!readLegacy(&legacy, &onDisk))
+    Image image;
+    if (!readImage(&image))
         return false;
     m_sealed = false;
     m_key.clear();
-    return write(legacy);
+    return write(image.legacy);
 }
 
 VaultSession::Identity VaultSession::currentIdentity() const
@@ -326,23 +351,20 @@ bool VaultSession::saveOverChange(const QString &masterPassword, const QList<Ent
     QString copyPath = m_file.path() + QStringLiteral(".conflict-") + stamp;
     for (int n = 2; QFileInfo::exists(copyPath); ++n)
         copyPath = m_file.path() + QStringLiteral(".conflict-%1-%2").arg(stamp).arg(n);
-    QSaveFile copyFile(copyPath);
-    errno = 0;
-    const bool copied = copyFile.open(QIODevice::WriteOnly)
-        && copyFile.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
-        && copyFile.write(theirs) == theirs.size() && copyFile.flush();
-    if (!copied) {
-        const int reason = errno;
-        m_errorString
-            = reason ? QString::fromLocal8Bit(std::strerror(reason)) : copyFile.errorString();
-        copyFile.cancelWriting();
-        copyFile.commit();
+    if (!AtomicFile::write(copyPath, theirs, &m_errorString))
         return false;
-    }
-    if (!copyFile.commit()) {
-        m_errorString = copyFile.errorString();
-        return false;
-    }
     m_conflictCopyPath = copyPath;
+    // The version on disk did not open with this run's key, so nothing of its header is taken:
+    // the parameters last verified, and a salt of our own.
+    if (m_sealed) {
+        SealedVault::Header header = SealedVault::newHeader(m_header.parameters);
+        QByteArray key;
+        if (!SealedVault::deriveKey(m_password, header, &key)) {
+            m_errorString = QStringLiteral("the key could not be derived");
+            return false;
+        }
+        m_header = header;
+        m_key = key;
+    }
     return write(sealedImage(VaultFile::serialize(masterPassword, entries)));
 }

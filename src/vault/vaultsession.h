@@ -49,6 +49,11 @@ public:
     UnsealResult unseal(const QString &masterPassword);
     // Reads the whole vault and remembers it as the version this run knows.
     bool read(VaultContents *contents);
+    // Reads the version written from outside to show it in place of this run's. It becomes the
+    // version this run knows only when it opens with the master password; one with another
+    // master password is shown to no one and is never written over without asking again.
+    enum class ReloadResult { Reloaded, Failed, OtherPassword };
+    ReloadResult reload(const QString &masterPassword, VaultContents *contents);
     // Reads and decodes a legacy vault ahead of time (while the gate waits for the password), so
     // that read() hands it over at once when the file has not changed since.
     void prefetch();
@@ -57,7 +62,8 @@ public:
     SaveResult save(const QString &masterPassword, const QList<Entry> &entries);
     SaveResult writeFirstPassword(const QString &masterPassword, const QList<Entry> &entries);
     // Keeps the version written from outside beside the vault as data.enc.conflict-<date>, then
-    // writes this run's version over it. The copy's path is in conflictCopyPath().
+    // writes this run's version over it; a sealed vault is sealed with a fresh salt. The copy's
+    // path is in conflictCopyPath().
     bool saveOverChange(const QString &masterPassword, const QList<Entry> &entries);
     QString conflictCopyPath() const { return m_conflictCopyPath; }
 
@@ -86,8 +92,19 @@ private:
     bool write(const QByteArray &data);
     // Writes the legacy bytes (sealed when the vault is) only while the file is as last known.
     SaveResult saveChecked(const QByteArray &legacy);
-    // The legacy bytes of the vault as they are now, opening a sealed one with this run's key.
-    bool readLegacy(QByteArray *legacy, QByteArray *onDisk);
+    // The vault as it is on disk now: its bytes, the legacy image in them and, for a sealed one,
+    // the header and key that opened it. Nothing of the session changes until adopt() takes it.
+    struct Image
+    {
+        Identity identity;
+        QByteArray onDisk;
+        QByteArray legacy;
+        bool sealed = false;
+        SealedVault::Header header;
+        QByteArray key;
+    };
+    bool readImage(Image *image);
+    void adopt(const Image &image);
     QByteArray sealedImage(const QByteArray &legacy) const;
 
     VaultFile m_file;

@@ -1,6 +1,8 @@
 #include "vault/vaulttext.h"
 
+#include "vault/cipher.h"
 #include "vault/codepage1252.h"
+#include "vault/sealedvault.h"
 
 #include <QList>
 
@@ -31,6 +33,21 @@ QString lineProblem(const QString &fieldName, const QString &text)
     return QStringLiteral(
                "The %1 contains the character %2, which cannot be stored in the vault file.")
         .arg(fieldName, describeCharacter(text, bad));
+}
+
+QString masterPasswordProblem(const QString &password)
+{
+    if (QString problem = lineProblem(QStringLiteral("master password"), password);
+        !problem.isEmpty())
+        return problem;
+    QString sealedStart;
+    for (const char byte : SealedVault::Magic)
+        sealedStart += QChar(Cipher::DecipherTable[uchar(byte)]);
+    if (!password.startsWith(sealedStart))
+        return {};
+    return QStringLiteral("The master password cannot begin with \"%1\": a vault file that "
+                          "begins so would be taken for a sealed one. Please choose another.")
+        .arg(sealedStart);
 }
 
 QString recordFieldProblem(const QString &fieldName, const QString &text, bool isLastField)

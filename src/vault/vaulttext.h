@@ -16,6 +16,10 @@ inline constexpr QStringView Separator = u"|||";
 // ciphered byte is a CR that would end the line.
 QString lineProblem(const QString &fieldName, const QString &text);
 
+// The master password, the vault's first line. Besides the line rules, it may not begin with the
+// characters whose ciphered bytes are a sealed vault's magic: the file would look sealed.
+QString masterPasswordProblem(const QString &password);
+
 // A field of an entry line. Besides the line rules, the field may not contain the separator, and
 // the user name and the password may not end in '|', which would merge with the separator after
 // them when the line is read back.

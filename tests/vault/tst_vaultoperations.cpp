@@ -194,6 +194,35 @@ void tst_VaultOperations::sealedVaultOpensThroughTheGate()
     VaultContents contents;
     QVERIFY(companion.read(&contents));
     QCOMPARE(contents.entries, entries + QList<Entry>({ { u"new"_qs, u"one"_qs, QString() } }));
+
+    // Another program writes a sealed header of its own, cheap to crack, with junk after it. It
+    // does not open with this run's key, so nothing of it is taken: Reload fails and changes
+    // nothing, and Keep Mine seals with the parameters last verified and a salt of our own.
+    SealedVault::Header verified;
+    QString error;
+    QVERIFY(SealedVault::readHeader(m_fixture->vaultBytes(), &verified, &error));
+    const SealedVault::Header weak = SealedVault::newHeader({ 1, 8 << 10 });
+    const QByteArray hostile = weak.bytes() + QByteArray(100, 'j');
+    m_fixture->writeVault(hostile);
+    QTest::mouseClick(form->cmdAdd, Qt::LeftButton);
+    dialog = form->commands().entryDialog();
+    dialog->txtUsername->setText(u"third"_qs);
+    dialog->txtPassword->setText(u"3"_qs);
+    desktop.answers.enqueue(QMessageBox::Reset);
+    QTest::mouseClick(dialog->cmdAdd, Qt::LeftButton);
+    QVERIFY2(form->statusText().startsWith(u"Reload failed: "_qs), qPrintable(form->statusText()));
+    QCOMPARE(m_fixture->vaultBytes(), hostile);
+    desktop.answers.enqueue(QMessageBox::Save);
+    QTest::mouseClick(dialog->cmdAdd, Qt::LeftButton);
+    SealedVault::Header resealed;
+    QVERIFY(SealedVault::readHeader(m_fixture->vaultBytes(), &resealed, &error));
+    QCOMPARE(resealed.parameters.opsLimit, verified.parameters.opsLimit);
+    QCOMPARE(resealed.parameters.memoryLimit, verified.parameters.memoryLimit);
+    QVERIFY(resealed.salt != weak.salt && resealed.salt != verified.salt);
+    VaultSession reader(m_fixture->programFolder());
+    QCOMPARE(reader.unseal(u"pw12"_qs), VaultSession::UnsealResult::Opened);
+    QVERIFY(reader.read(&contents));
+    QCOMPARE(contents.entries.size(), 3);
 }
 
 void tst_VaultOperations::changeFromOutsideAsksFirst_data()
