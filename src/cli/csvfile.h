@@ -23,8 +23,9 @@ struct Row
 
 // Reads the rows under the header. The user name, the password and the URL (or, when there is no
 // URL, the title) are taken by their column names, in any order and letter case; a row that lacks
-// a user name or a password is given a problem. False, with the reason, when the file itself
-// cannot be read as CSV (no header with those columns, an open quote at the end).
+// a user name or a password, or has text after a closing quote, is given a problem; a quote
+// inside an unquoted field is a character of it. False, with the reason, when the file itself
+// cannot be read as CSV (not UTF-8 text, no header with those columns, a quote never closed).
 bool read(const QByteArray &data, QList<Row> *rows, QString *error);
 
 } // namespace CsvFile
