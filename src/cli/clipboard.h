@@ -20,6 +20,10 @@ public:
     // Waits the seconds, or until someone else copies, then clears the clipboard if it still
     // holds the value.
     virtual void clearAfter(const QString &value, int seconds) = 0;
+    // Whether the value put last is on the clipboard as this program's own.
+    virtual bool owns() const = 0;
+    // Serves the value put last until another program takes the clipboard over.
+    virtual void holdUntilTaken() = 0;
 
     // Loads the module and makes the program's application object, a QGuiApplication, through
     // it. Null, with the reason in problem, when the module cannot be loaded.

@@ -48,6 +48,20 @@ public:
             clipboard->clear();
     }
 
+    bool owns() const override { return QGuiApplication::clipboard()->ownsClipboard(); }
+
+    void holdUntilTaken() override
+    {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        QEventLoop wait;
+        QObject::connect(clipboard, &QClipboard::dataChanged, &wait, [&] {
+            if (!clipboard->ownsClipboard())
+                wait.quit();
+        });
+        if (clipboard->ownsClipboard())
+            wait.exec();
+    }
+
 private:
     QGuiApplication m_application;
 };

@@ -1,8 +1,10 @@
 #include "cli/companion.h"
 
+#include "cli/clipboardholder.h"
 #include "cli/csvfile.h"
 #include "cli/passwordgenerator.h"
 #include "cli/terminal.h"
+#include "vault/atomicfile.h"
 #include "vault/cipher.h"
 #include "vault/modglobals.h"
 #include "vault/sealedvault.h"
@@ -17,11 +19,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QTextStream>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -143,6 +147,41 @@ int Companion::fail(int status, const QString &message)
 
 int Companion::run(const QStringList &arguments)
 {
+    int status = runCommand(arguments);
+    // The lock goes as soon as the command is done, however the program then ends.
+    if (m_vault)
+        m_vault->unlock();
+    // Output that did not reach its file is a failure however the command went: a listing cut
+    // short on a full disk is not a backup.
+    if (const QString reason = outputProblem(); !reason.isEmpty() && status != FileError)
+        status = fail(FileError, u"could not write the output: "_qs + reason);
+    return status;
+}
+
+void Companion::writeOut(const QByteArray &bytes)
+{
+    errno = 0;
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size())
+        && m_outputErrno == 0)
+        m_outputErrno = errno;
+}
+
+QString Companion::outputProblem()
+{
+    m_out.flush();
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int reason = m_outputErrno ? m_outputErrno : errno;
+    if (flushed && !std::ferror(stdout) && m_out.status() == QTextStream::Ok)
+        return {};
+    if (const auto *device = qobject_cast<QFileDevice *>(m_out.device()); device
+        && device->error() != QFileDevice::NoError && device->errorString() != u"Unknown error")
+        return device->errorString();
+    return reason ? AtomicFile::reasonFor(reason) : u"the system gave no reason"_qs;
+}
+
+int Companion::runCommand(const QStringList &arguments)
+{
     const QString name = arguments.value(1);
     if (name.isEmpty() || name == u"--help" || name == u"-h" || name == u"help") {
         (name.isEmpty() ? m_err : m_out) << generalHelp() << Qt::flush;
@@ -186,9 +225,12 @@ int Companion::run(const QStringList &arguments)
         options({ passwordStdinOption(),
                   QCommandLineOption(u"timeout"_qs,
                                      u"Seconds until the clipboard is cleared (10); 0 keeps "
-                                     "it. Only a clipboard that still holds the value is "
-                                     "cleared."_qs,
+                                     "it until something else is copied. Only a clipboard "
+                                     "that still holds the value is cleared."_qs,
                                      u"SECONDS"_qs, u"10"_qs) });
+        QCommandLineOption hold(ClipboardHolder::HoldOption);
+        hold.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(hold);
         parser.addPositionalArgument(u"ROW"_qs, u"The entry's row number."_qs);
         parser.addPositionalArgument(u"FIELD"_qs,
                                      u"username, password (the default) or "
@@ -259,11 +301,7 @@ int Companion::run(const QStringList &arguments)
         { u"check"_qs, &Companion::check },     { u"init"_qs, &Companion::init },
         { u"seal"_qs, &Companion::sealVault },  { u"unseal"_qs, &Companion::unsealVault },
     };
-    const int status = (this->*runs.value(commandName))(parser);
-    // The lock goes as soon as the command is done, however the program then ends.
-    if (m_vault)
-        m_vault->unlock();
-    return status;
+    return (this->*runs.value(commandName))(parser);
 }
 
 bool Companion::readPassword(QCommandLineParser &parser, const QString &prompt, QString *password)
@@ -309,25 +347,16 @@ int Companion::open(QCommandLineParser &parser, bool forWriting)
                                    "one, or use corvelle-cli init")
                         .arg(path));
     if (forWriting) {
-        switch (m_vault->lock()) {
-        case VaultSession::LockResult::Taken:
-            break;
-        case VaultSession::LockResult::InUse:
-            return fail(FileError,
-                        QStringLiteral("Corvelle is already open with the vault file \"%1\"; "
-                                       "close it first. Nothing was changed.")
-                            .arg(path));
-        case VaultSession::LockResult::Failed:
-            return fail(FileError,
-                        QStringLiteral("could not lock the vault file \"%1\": %2")
-                            .arg(path, m_vault->errorString()));
-        }
+        if (const int status = lock(); status != Ok)
+            return status;
     }
     QString firstLine;
     if (!m_vault->readFirstLine(&firstLine))
         return fail(FileError,
                     QStringLiteral("could not read the vault file \"%1\": %2")
                         .arg(path, m_vault->errorString()));
+    // A vault restored with a looser mode is the user's alone again, as the window makes it.
+    m_vault->file().makeOwnerOnly();
     if (m_vault->isSealed())
         return openSealed(parser);
     if (!m_vault->read(&m_contents))
@@ -342,10 +371,50 @@ int Companion::open(QCommandLineParser &parser, bool forWriting)
     QString typed;
     if (const int status = readMasterPassword(parser, &typed); status != Ok)
         return status;
-    if (typed != m_contents.firstLine)
+    if (typed != m_contents.firstLine) {
+        QByteArray start;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            start = file.read(SealedVault::ShortestSealed);
+        SealedVault::Header header;
+        QString why;
+        if (SealedVault::beginsLikeSealed(start) && !SealedVault::readHeader(start, &header, &why))
+            m_err << "corvelle-cli: the vault file begins like a sealed vault but is not one this "
+                     "program can open ("
+                  << why << "), so it was read as a legacy vault" << Qt::endl;
         return fail(Usage, u"Sorry, the password you entered was not correct."_qs);
+    }
     m_masterPassword = typed;
     return Ok;
+}
+
+int Companion::lock()
+{
+    const QString path = m_vault->path();
+    switch (m_vault->lock()) {
+    case VaultSession::LockResult::Taken:
+        m_vault->file().removeLeftoverTemporaries();
+        return Ok;
+    case VaultSession::LockResult::InUse:
+        break;
+    case VaultSession::LockResult::Failed:
+        return fail(FileError,
+                    QStringLiteral("could not lock the vault file \"%1\": %2")
+                        .arg(path, m_vault->errorString()));
+    }
+    // Another run of this program is named; anything else is the window.
+    const VaultLock &held = m_vault->vaultLock();
+    if (held.holderProgram() != VaultLock::CompanionName)
+        return fail(FileError,
+                    QStringLiteral("Corvelle is already open with the vault file \"%1\"; "
+                                   "close it first. Nothing was changed.")
+                        .arg(path));
+    return fail(FileError,
+                QStringLiteral("%1 (process %2) is using the vault file \"%3\"; try again when "
+                               "it has finished. Nothing was changed.")
+                    .arg(held.holderProgram())
+                    .arg(held.holderProcess())
+                    .arg(path));
 }
 
 int Companion::readMasterPassword(QCommandLineParser &parser, QString *typed)
@@ -593,11 +662,11 @@ int Companion::list(QCommandLineParser &parser, bool finding)
                 addCell(*fields[i], i + 1, i + 1 == fields.size());
             bytes += '\n';
             if (bytes.size() > 64 * 1024) {
-                std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+                writeOut(bytes);
                 bytes.resize(0);
             }
         }
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        writeOut(bytes);
     }
     m_out << output;
     m_out.flush();
@@ -618,9 +687,28 @@ int Companion::show(QCommandLineParser &parser)
     return Ok;
 }
 
+int Companion::holdClipboard(const QString &field)
+{
+    const QString value = ClipboardHolder::receiveValue();
+    if (!m_clipboard.desktop) {
+        ClipboardHolder::answer(m_clipboard.problem);
+        return m_clipboard.status;
+    }
+    m_clipboard.desktop->put(value, field == u"password");
+    if (!m_clipboard.desktop->owns()) {
+        ClipboardHolder::answer(u"the desktop did not give this program the clipboard"_qs);
+        return FileError;
+    }
+    ClipboardHolder::answer({});
+    m_clipboard.desktop->holdUntilTaken();
+    return Ok;
+}
+
 int Companion::clip(QCommandLineParser &parser)
 {
     const QStringList positional = parser.positionalArguments();
+    if (parser.isSet(ClipboardHolder::HoldOption))
+        return holdClipboard(positional.value(0));
     if (positional.isEmpty() || positional.size() > 2)
         return fail(Usage, u"clip needs the ROW, and may name the field"_qs);
     const QString field = positional.value(1, u"password"_qs);
@@ -644,11 +732,18 @@ int Companion::clip(QCommandLineParser &parser)
     const QString value = field == u"username"
         ? entry.username
         : (field == u"password" ? entry.password : entry.location);
-    m_clipboard.desktop->put(value, field == u"password");
     if (timeout == 0) {
-        m_err << "Copied the " << field << " of row " << row << "." << Qt::endl;
+        QString problem;
+        if (!ClipboardHolder::handOver(field, value, &problem))
+            return fail(FileError,
+                        QStringLiteral("could not keep the %1 on the clipboard: %2; nothing was "
+                                       "copied")
+                            .arg(field, problem));
+        m_err << "Copied the " << field << " of row " << row
+              << "; it stays on the clipboard until something else is copied." << Qt::endl;
         return Ok;
     }
+    m_clipboard.desktop->put(value, field == u"password");
     m_err << "Copied the " << field << " of row " << row << "; the clipboard is cleared in "
           << timeout << " s." << Qt::endl;
     m_clipboard.desktop->clearAfter(value, timeout);
@@ -761,25 +856,48 @@ int Companion::exportTo(QCommandLineParser &parser)
     if (const int status = open(parser, false); status != Ok)
         return status;
     const QString path = parser.positionalArguments().first();
-    const QByteArray csv = CsvFile::write(m_contents.entries);
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly)
-        && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
-        && file.write(csv) == csv.size() && file.flush();
-    if (!written) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        file.commit();
+    if (isManagedPath(path))
+        return fail(Usage,
+                    QStringLiteral("\"%1\" is the vault or a file Corvelle keeps beside it; "
+                                   "export to a file elsewhere. Nothing was written.")
+                        .arg(path));
+    QString reason;
+    if (!AtomicFile::write(path, CsvFile::write(m_contents.entries), &reason))
         return fail(FileError, QStringLiteral("could not write \"%1\": %2").arg(path, reason));
-    }
-    if (!file.commit())
-        return fail(FileError,
-                    QStringLiteral("could not write \"%1\": %2").arg(path, file.errorString()));
     m_err << "Exported " << m_contents.entries.size() << " entries to " << path
           << ". Warning: the file holds your passwords in plain text; keep it where only you can "
              "reach it, and delete it when you no longer need it."
           << Qt::endl;
     return Ok;
+}
+
+bool Companion::isManagedPath(const QString &path) const
+{
+    // Compared by identity, so that no spelling of the path (a link, "..", another mount of the
+    // same folder) reaches the vault.
+    const auto identity = [](const QString &file, struct stat *status) {
+        return ::stat(QFile::encodeName(file).constData(), status) == 0;
+    };
+    const auto same = [](const struct stat &a, const struct stat &b) {
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    };
+    const QFileInfo target(AtomicFile::finalPath(path));
+    struct stat written = {};
+    struct stat vault = {};
+    if (identity(target.absoluteFilePath(), &written) && identity(m_vault->path(), &vault)
+        && same(written, vault))
+        return true;
+    struct stat folder = {};
+    struct stat vaultFolder = {};
+    if (!identity(target.absolutePath(), &folder)
+        || !identity(QFileInfo(m_vault->path()).absolutePath(), &vaultFolder)
+        || !same(folder, vaultFolder))
+        return false;
+    // In the vault's folder: the vault, its lock, conflict copies and unfinished saves.
+    const QString name = target.fileName();
+    const QString vaultName = VaultFile::FileName;
+    return name == vaultName || name.startsWith(vaultName + u'.')
+        || name.startsWith(u'.' + vaultName + u'.');
 }
 
 int Companion::importFrom(QCommandLineParser &parser)
@@ -898,21 +1016,20 @@ int Companion::init(QCommandLineParser &parser)
 {
     m_vault = std::make_unique<VaultSession>(vaultFolder());
     const QString path = m_vault->path();
+    // Refused before anything is asked: a vault with a master password, sealed or not.
     QString firstLine;
-    if (QFileInfo::exists(path) && (!m_vault->readFirstLine(&firstLine) || !firstLine.isEmpty()))
+    if (QFileInfo::exists(path)
+        && (!m_vault->readFirstLine(&firstLine) || !firstLine.isEmpty() || m_vault->isSealed()))
         return fail(Usage,
-                    QStringLiteral("there is a vault at \"%1\" already; nothing was "
+                    QStringLiteral("there is a %1vault at \"%2\" already; nothing was "
                                    "changed")
-                        .arg(path));
+                        .arg(m_vault->isSealed() ? u"sealed "_qs : QString(), path));
     if (!m_vault->ensureFolder())
         return fail(FileError,
                     QStringLiteral("could not create the folder of \"%1\": %2")
                         .arg(path, m_vault->errorString()));
-    if (m_vault->lock() != VaultSession::LockResult::Taken)
-        return fail(FileError,
-                    QStringLiteral("Corvelle is already open with the vault file "
-                                   "\"%1\"; nothing was changed")
-                        .arg(path));
+    if (const int status = lock(); status != Ok)
+        return status;
     QString password;
     int status = Ok;
     if (parser.isSet(u"password-stdin"_qs)) {

@@ -38,11 +38,18 @@ public:
     static QString generalHelp();
 
 private:
+    int runCommand(const QStringList &arguments);
+    // Why what was written to standard output did not all reach it, or empty.
+    QString outputProblem();
+    // Bytes straight to standard output, past the text stream; a failure's reason is kept.
+    void writeOut(const QByteArray &bytes);
     int listAll(QCommandLineParser &parser);
     int find(QCommandLineParser &parser);
     int list(QCommandLineParser &parser, bool finding);
     int show(QCommandLineParser &parser);
     int clip(QCommandLineParser &parser);
+    // `clip --hold FIELD`: the background copy that keeps a value on the clipboard.
+    int holdClipboard(const QString &field);
     int add(QCommandLineParser &parser);
     int edit(QCommandLineParser &parser);
     int remove(QCommandLineParser &parser);
@@ -57,6 +64,10 @@ private:
     // Opens the vault and admits the user with the master password; writing takes the lock.
     int open(QCommandLineParser &parser, bool forWriting);
     int openSealed(QCommandLineParser &parser);
+    // Takes the vault's lock for a change; a program that holds it is named.
+    int lock();
+    // Whether writing the path would replace the vault or a file kept beside it.
+    bool isManagedPath(const QString &path) const;
     int readMasterPassword(QCommandLineParser &parser, QString *typed);
     int save();
     bool readPassword(QCommandLineParser &parser, const QString &prompt, QString *password);
@@ -78,4 +89,5 @@ private:
     VaultContents m_contents;
     QString m_masterPassword;
     bool m_stdinUsed = false;
+    int m_outputErrno = 0;
 };

@@ -1,5 +1,7 @@
 #include "cli/clipboard.h"
 #include "cli/companion.h"
+#include "vault/processguard.h"
+#include "vault/vaultlock.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -10,6 +12,7 @@
 
 int main(int argc, char *argv[])
 {
+    guardProcessMemory();
     // Only the clipboard needs the desktop, and it brings its own application object; every
     // other command runs without one.
     const bool clip = argc > 1 && qstrcmp(argv[1], "clip") == 0;
@@ -27,7 +30,7 @@ int main(int argc, char *argv[])
     std::unique_ptr<QCoreApplication> application;
     if (!desktop)
         application = std::make_unique<QCoreApplication>(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("corvelle-cli"));
+    QCoreApplication::setApplicationName(VaultLock::CompanionName);
 
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -38,6 +38,21 @@ void closeUnchanged(Form1 &main, const QString &doing, const VaultSession &vault
     platform().endProgram();
 }
 
+// Another window of ours is told to be used; the companion, when it holds the lock, is named.
+QString lockRefusal(const VaultSession &vault)
+{
+    const VaultLock &lock = vault.vaultLock();
+    if (lock.holderProgram() != VaultLock::CompanionName)
+        return QStringLiteral("Corvelle is already open with the vault file \"%1\". Use the window "
+                              "that is open; this one will close without changing the file.")
+            .arg(vault.path());
+    return QStringLiteral("%1 (process %2) is using the vault file \"%3\". Try again when it has "
+                          "finished; this one will close without changing the file.")
+        .arg(lock.holderProgram())
+        .arg(lock.holderProcess())
+        .arg(vault.path());
+}
+
 // The vault's folder, its lock and the file itself, each refused with a message that ends the
 // program; true when the vault can be read.
 bool prepareVault(Form1 &main, VaultSession &vault)
@@ -54,10 +69,7 @@ bool prepareVault(Form1 &main, VaultSession &vault)
     case VaultSession::LockResult::Taken:
         break;
     case VaultSession::LockResult::InUse:
-        tell(main,
-             QStringLiteral("Corvelle is already open with the vault file \"%1\". Use the window "
-                            "that is open; this one will close without changing the file.")
-                 .arg(vault.path()));
+        tell(main, lockRefusal(vault));
         return false;
     case VaultSession::LockResult::Failed:
         tellFileFailure(main, QStringLiteral("lock"), vault, needsFolder);

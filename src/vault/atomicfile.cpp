@@ -17,24 +17,14 @@ namespace {
 
 constexpr qsizetype RandomDigits = 16;
 
-// The file a chain of symbolic links ends at, as QSaveFile finds it: a vault kept elsewhere through
-// a link stays where it is, and the link stays a link.
-QString finalPath(const QString &path)
-{
-    QFileInfo file(path);
-    for (int depth = 0; depth < 128 && file.isSymLink(); ++depth)
-        file.setFile(file.symLinkTarget());
-    return file.isSymLink() ? path : file.filePath();
-}
-
 QString randomDigits()
 {
     unsigned char bytes[RandomDigits / 2];
     if (sodium_init() < 0)
         return {};
     randombytes_buf(bytes, sizeof bytes);
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(bytes), sizeof bytes)
-                                   .toHex());
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char *>(bytes), sizeof bytes).toHex());
 }
 
 bool writeAll(int descriptor, QByteArrayView data)
@@ -68,6 +58,16 @@ void syncFolder(const QByteArray &folder)
 }
 
 } // namespace
+
+// Followed as QSaveFile follows it: a vault kept elsewhere through a link stays where it is, and
+// the link stays a link.
+QString finalPath(const QString &path)
+{
+    QFileInfo file(path);
+    for (int depth = 0; depth < 128 && file.isSymLink(); ++depth)
+        file.setFile(file.symLinkTarget());
+    return file.isSymLink() ? path : file.filePath();
+}
 
 QString reasonFor(int savedErrno)
 {
@@ -104,8 +104,8 @@ bool write(const QString &path, QByteArrayView data, QString *error)
             *error = QStringLiteral("the system gave no random numbers for a temporary name");
             return false;
         }
-        temporary = folder + '/'
-            + QFile::encodeName(u'.' + target.fileName() + UnfinishedMark + digits);
+        temporary
+            = folder + '/' + QFile::encodeName(u'.' + target.fileName() + UnfinishedMark + digits);
         descriptor = ::open(temporary.constData(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (descriptor < 0 && errno != EEXIST) {

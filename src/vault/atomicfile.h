@@ -18,6 +18,10 @@ inline constexpr QLatin1StringView UnfinishedMark { ".corvelle-unfinished-save-"
 // False with the system's reason in error.
 bool write(const QString &path, QByteArrayView data, QString *error);
 
+// The file a chain of symbolic links at path ends at (path itself when it is no link): the file
+// that write() replaces.
+QString finalPath(const QString &path);
+
 // Whether fileName is the temporary file of an unfinished save of a file named target.
 bool isUnfinishedSave(QStringView fileName, QStringView target);
 

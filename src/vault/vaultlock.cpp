@@ -43,17 +43,15 @@ VaultLock::Result VaultLock::tryLock()
         const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0) {
             const int reason = errno;
-            m_errorString = reason == EACCES || reason == EPERM || reason == EROFS
-                ? QStringLiteral("the lock file \"%1\" cannot be created: permission denied")
-                      .arg(m_path)
-                : QStringLiteral("the lock file \"%1\" cannot be created: %2")
-                      .arg(m_path, QString::fromLocal8Bit(std::strerror(reason)));
+            m_errorString = QStringLiteral("the lock file \"%1\" cannot be created: %2")
+                                .arg(m_path, QString::fromLocal8Bit(std::strerror(reason)));
             return Result::Failed;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int reason = errno;
             ::close(fd);
             if (reason == EWOULDBLOCK) {
+                readHolder();
                 m_errorString = QStringLiteral("another program has it open");
                 return Result::InUse;
             }
@@ -75,6 +73,18 @@ VaultLock::Result VaultLock::tryLock()
     }
     m_errorString = QStringLiteral("the lock file \"%1\" keeps being replaced").arg(m_path);
     return Result::Failed;
+}
+
+void VaultLock::readHolder()
+{
+    m_holderProgram.clear();
+    m_holderProcess = 0;
+    QFile note(m_path);
+    if (!note.open(QIODevice::ReadOnly))
+        return;
+    const QList<QByteArray> lines = note.read(4096).split('\n');
+    m_holderProcess = lines.value(0).toLongLong();
+    m_holderProgram = QString::fromUtf8(lines.value(1)).trimmed();
 }
 
 void VaultLock::unlock()

@@ -12,6 +12,8 @@ class VaultLock
 {
 public:
     enum class Result { Taken, InUse, Failed };
+    // The command-line companion's name, as it notes itself in the lock.
+    static constexpr QLatin1StringView CompanionName { "corvelle-cli" };
 
     explicit VaultLock(const QString &path);
     ~VaultLock();
@@ -24,9 +26,18 @@ public:
     bool isLocked() const { return m_fd >= 0; }
     // Why the last tryLock() failed, in words for a message.
     QString errorString() const { return m_errorString; }
+    // The program that held the lock when tryLock() found it in use, as the holder noted itself in
+    // the lock file: its name ("Corvelle", "corvelle-cli") and process number. Empty and 0 when it
+    // left no note.
+    QString holderProgram() const { return m_holderProgram; }
+    qint64 holderProcess() const { return m_holderProcess; }
 
 private:
+    void readHolder();
+
     QString m_path;
     int m_fd = -1;
     QString m_errorString;
+    QString m_holderProgram;
+    qint64 m_holderProcess = 0;
 };

@@ -27,6 +27,7 @@ public:
     VaultFile &file() { return m_file; }
     QString folder() const { return m_file.folder(); }
     QString lockPath() const { return m_lock.path(); }
+    const VaultLock &vaultLock() const { return m_lock; }
     QString errorString() const { return m_errorString; }
 
     // Creates the vault's folder, owner-only, when it does not exist yet.

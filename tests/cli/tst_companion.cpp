@@ -1,3 +1,4 @@
+#include "cli/csvfile.h"
 #include "cli/passwordgenerator.h"
 #include "vault/cipher.h"
 #include "vault/sealedvault.h"
@@ -11,8 +12,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -48,6 +52,12 @@ private Q_SLOTS:
     void oneWriterPerVault();
     void generatedPasswordsFitTheVault();
     void sealAndUnseal();
+    void csvQuotesAreKeptOrTheRowRefused_data();
+    void csvQuotesAreKeptOrTheRowRefused();
+    void outputThatIsNotWrittenIsAFailure_data();
+    void outputThatIsNotWrittenIsAFailure();
+    void exportNeverReplacesTheVaultsFiles();
+    void vaultsThatOnlyLookSealed();
 
 private:
     // Runs corvelle-cli, or the program given, on the test's vault; without a display unless
@@ -59,6 +69,9 @@ private:
     void writeVault(const QByteArray &bytes) const;
 
     std::unique_ptr<QTemporaryDir> m_folder;
+    // Where the next run's standard output goes instead of a pipe, and the file size it may write.
+    QString m_outputFile;
+    rlim_t m_fileSizeLimit = RLIM_INFINITY;
 };
 
 void tst_Companion::init()
@@ -80,7 +93,17 @@ Result tst_Companion::run(const QStringList &arguments, const QByteArray &input,
     process.setProcessEnvironment(environment);
     // No terminal, also when the tests run in one: what would be asked for must come from
     // standard input.
-    process.setChildProcessModifier([] { ::setsid(); });
+    const rlim_t fileSizeLimit = std::exchange(m_fileSizeLimit, RLIM_INFINITY);
+    process.setChildProcessModifier([fileSizeLimit] {
+        ::setsid();
+        if (fileSizeLimit != RLIM_INFINITY) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit = { fileSizeLimit, fileSizeLimit };
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+    });
+    if (!m_outputFile.isEmpty())
+        process.setStandardOutputFile(std::exchange(m_outputFile, QString()));
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(program.isEmpty() ? QString::fromLocal8Bit(CORVELLE_CLI) : program, arguments);
     process.write(input);
@@ -331,6 +354,19 @@ void tst_Companion::oneWriterPerVault()
     QCOMPARE(vaultBytes(), before);
     // Reading needs no lock.
     QCOMPARE(run({ u"ls"_qs, u"--password-stdin"_qs }, Master.toUtf8() + '\n').status, 0);
+
+    // Another run of the companion is named as the holder, not taken for the window.
+    windowProgram.unlock();
+    QCoreApplication::setApplicationName(VaultLock::CompanionName);
+    VaultSession companion(QFileInfo(vaultPath()).path());
+    QCOMPARE(companion.lock(), VaultSession::LockResult::Taken);
+    const Result held
+        = run({ u"rm"_qs, u"1"_qs, u"--yes"_qs, u"--password-stdin"_qs }, Master.toUtf8() + '\n');
+    QCOMPARE(held.status, 3);
+    QVERIFY2(held.err.contains(u"corvelle-cli (process %1) is using the vault file"_qs.arg(
+                 QCoreApplication::applicationPid())),
+             qPrintable(held.err));
+    QCOMPARE(vaultBytes(), before);
 }
 
 void tst_Companion::generatedPasswordsFitTheVault()
@@ -376,6 +412,180 @@ void tst_Companion::sealAndUnseal()
     QCOMPARE(
         vaultBytes(),
         VaultFile::serialize(Master, { { u"a"_qs, u"1"_qs, u"x"_qs }, { u"b"_qs, u"2"_qs, {} } }));
+}
+
+void tst_Companion::csvQuotesAreKeptOrTheRowRefused_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QStringList>("stored"); // user name and password of each row
+    QTest::addColumn<QString>("problem"); // of the last row, or the whole file's
+    const QByteArray head = "title,username,password,url,notes\r\n";
+    QTest::newRow("quotes inside an unquoted field")
+        << head + "t,quoted,pa\"ss\"word,https://q,\r\n"
+        << QStringList { u"quoted"_qs, u"pa\"ss\"word"_qs } << QString();
+    QTest::newRow("a quote in two rows joins nothing")
+        << head + "x,al\"ice,pw1,u1,\nx,bob\",pw2,u2,\n"
+        << QStringList { u"al\"ice"_qs, u"pw1"_qs, u"bob\""_qs, u"pw2"_qs } << QString();
+    QTest::newRow("quoted fields") << head + "x,\"a \"\"b\"\"\",\"p,\r\nw\",u,\n"
+                                   << QStringList { u"a \"b\""_qs, u"p,\r\nw"_qs } << QString();
+    QTest::newRow("text after a closing quote")
+        << head + "x,\"al\"ice,pw,u,\n"
+        << QStringList { u"alice"_qs, u"pw"_qs } << u"field 2 has text after its closing quote"_qs;
+    QTest::newRow("a quote never closed")
+        << head + "x,\"alice,pw,u,\n"
+        << QStringList() << u"line 2: a quoted field is never closed"_qs;
+    QTest::newRow("UTF-16") << QByteArray("\xff\xfet\0i\0t\0l\0e\0", 12) << QStringList()
+                            << u"the file is in UTF-16; save it as UTF-8 and import it again"_qs;
+    QTest::newRow("Windows-1252")
+        << head
+            + "x,b\xf6"
+              "b,pw,u,\n"
+        << QStringList() << u"the file is not UTF-8 text; save it as UTF-8 and import it again"_qs;
+}
+
+void tst_Companion::csvQuotesAreKeptOrTheRowRefused()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, problem);
+    QList<CsvFile::Row> rows;
+    QString error;
+    const bool read = CsvFile::read(csv, &rows, &error);
+    QStringList fields;
+    for (const CsvFile::Row &row : std::as_const(rows))
+        fields << row.entry.username << row.entry.password;
+    if (stored.isEmpty()) {
+        QVERIFY(!read);
+        QCOMPARE(error, problem);
+        return;
+    }
+    QVERIFY2(read, qPrintable(error));
+    QCOMPARE(rows.last().problem, problem);
+    if (problem.isEmpty())
+        QCOMPARE(fields, stored);
+
+    // The same through the program: stored exactly, or nothing stored and the line named.
+    const QByteArray before = VaultFile::serialize(Master, {});
+    writeVault(before);
+    const QString path = m_folder->filePath(u"in.csv"_qs);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(csv);
+    file.close();
+    const Result imported = run({ u"import"_qs, path, u"--password-stdin"_qs }, "master pass\n");
+    if (problem.isEmpty()) {
+        QCOMPARE(imported.status, 0);
+        QStringList saved;
+        for (const Entry &entry : VaultFile::parse(vaultBytes()).entries)
+            saved << entry.username << entry.password;
+        QCOMPARE(saved, stored);
+    } else {
+        QCOMPARE(imported.status, 2);
+        QVERIFY2(imported.err.contains(u":2: "_qs + problem), qPrintable(imported.err));
+        QCOMPARE(vaultBytes(), before);
+    }
+}
+
+void tst_Companion::outputThatIsNotWrittenIsAFailure_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("ls") << QStringList { u"ls"_qs, u"--password-stdin"_qs };
+    QTest::newRow("ls as JSON") << QStringList { u"ls"_qs, u"--format"_qs, u"json"_qs,
+                                                 u"--show-passwords"_qs, u"--password-stdin"_qs };
+    QTest::newRow("find") << QStringList { u"find"_qs, u"user"_qs, u"--password-stdin"_qs };
+    QTest::newRow("show") << QStringList { u"show"_qs, u"1"_qs, u"--password-stdin"_qs };
+    QTest::newRow("generate") << QStringList { u"generate"_qs };
+    QTest::newRow("help") << QStringList { u"--help"_qs };
+}
+
+void tst_Companion::outputThatIsNotWrittenIsAFailure()
+{
+    QFETCH(QStringList, arguments);
+    QList<Entry> entries;
+    for (int i = 0; i < 3000; ++i)
+        entries.append({ u"user%1"_qs.arg(i), u"pw%1"_qs.arg(i), u"https://%1.example"_qs.arg(i) });
+    writeVault(VaultFile::serialize(Master, entries));
+    m_outputFile = u"/dev/full"_qs;
+    const Result result = run(arguments, Master.toUtf8() + '\n');
+    QCOMPARE(result.status, 3);
+    QVERIFY2(result.err.contains(u"could not write the output: No space left on device"_qs),
+             qPrintable(result.err));
+}
+
+void tst_Companion::exportNeverReplacesTheVaultsFiles()
+{
+    const QByteArray before = VaultFile::serialize(Master, { { u"a"_qs, u"1"_qs, u"x"_qs } });
+    writeVault(before);
+    const QString folder = QFileInfo(vaultPath()).path();
+    const QString link = m_folder->filePath(u"link.csv"_qs);
+    const QString hardLink = m_folder->filePath(u"hard.csv"_qs);
+    QVERIFY(QFile::link(vaultPath(), link));
+    QCOMPARE(
+        ::link(QFile::encodeName(vaultPath()).constData(), QFile::encodeName(hardLink).constData()),
+        0);
+    for (const QString &target : QStringList {
+             vaultPath(), folder + u"/../Corvelle/./data.enc"_qs, link, hardLink,
+             folder + u"/data.enc.lock"_qs, folder + u"/data.enc.conflict-20260101-000000"_qs,
+             folder + u"/.data.enc.corvelle-unfinished-save-0123456789abcdef"_qs }) {
+        const Result result
+            = run({ u"export"_qs, target, u"--password-stdin"_qs }, Master.toUtf8() + '\n');
+        QCOMPARE(result.status, 2);
+        QVERIFY2(result.err.contains(u"is the vault or a file Corvelle keeps beside it"_qs),
+                 qPrintable(result.err));
+        QCOMPARE(vaultBytes(), before);
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { u"data.enc"_qs });
+
+    // A file that cannot be written whole says why, and leaves nothing.
+    const QString csv = m_folder->filePath(u"out.csv"_qs);
+    m_fileSizeLimit = 10;
+    const Result cut = run({ u"export"_qs, csv, u"--password-stdin"_qs }, Master.toUtf8() + '\n');
+    QCOMPARE(cut.status, 3);
+    QVERIFY2(cut.err.contains(u"File too large"_qs), qPrintable(cut.err));
+    QVERIFY(!QFileInfo::exists(csv));
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+void tst_Companion::vaultsThatOnlyLookSealed()
+{
+    const QByteArray master = Master.toUtf8() + '\n';
+    // Another program's sealed header, cheap to crack, with junk after it: nothing opens it and
+    // nothing is written over it.
+    const QByteArray hostile
+        = SealedVault::newHeader({ 1, 8 << 10 }).bytes() + QByteArray(100, 'j');
+    writeVault(hostile);
+    for (const QStringList &arguments :
+         { QStringList { u"ls"_qs }, QStringList { u"add"_qs, u"--username"_qs, u"u"_qs },
+           QStringList { u"seal"_qs }, QStringList { u"unseal"_qs }, QStringList { u"check"_qs },
+           QStringList { u"export"_qs, m_folder->filePath(u"x.csv"_qs) } }) {
+        const Result result
+            = run(arguments + QStringList { u"--password-stdin"_qs }, master + "pw\n");
+        QVERIFY2(result.status == 2 || result.status == 3, qPrintable(arguments.join(u' ')));
+        QCOMPARE(vaultBytes(), hostile);
+    }
+    // init refuses a sealed vault before it asks for anything.
+    const Result init = run({ u"init"_qs });
+    QCOMPARE(init.status, 2);
+    QVERIFY2(init.err.contains(u"there is a sealed vault at"_qs), qPrintable(init.err));
+
+    // A master password whose ciphered bytes begin with the magic is refused at creation...
+    const QString lookalike = u"\u00c3\u00d2\u00d6\u00cc\u00d3\u00c5\u00c1\u00cc-my-pass"_qs;
+    QVERIFY(QFile::remove(vaultPath()));
+    const Result refused = run({ u"init"_qs, u"--password-stdin"_qs }, lookalike.toUtf8() + '\n');
+    QCOMPARE(refused.status, 2);
+    QVERIFY2(refused.err.contains(u"The master password cannot begin with"_qs),
+             qPrintable(refused.err));
+    QCOMPARE(vaultBytes(), QByteArray("<missing>"));
+    // ...and a legacy vault that has one, made by an older program, opens as the legacy vault it
+    // is; opening it makes a loose mode owner-only again.
+    const QByteArray legacy = VaultFile::serialize(lookalike, { { u"a"_qs, u"1"_qs, u"x"_qs } });
+    writeVault(legacy);
+    QVERIFY(QFile::setPermissions(vaultPath(), QFile::Permissions(0x6644)));
+    const Result listed = run({ u"ls"_qs, u"--password-stdin"_qs }, lookalike.toUtf8() + '\n');
+    QCOMPARE(listed.status, 0);
+    QCOMPARE(listed.out, u"#  User name  Location\n1  a          x\n"_qs);
+    QCOMPARE(QFile::permissions(vaultPath()) & 0x0077, QFile::Permissions());
+    QCOMPARE(vaultBytes(), legacy);
 }
 
 QTEST_GUILESS_MAIN(tst_Companion)

@@ -97,6 +97,14 @@ void tst_frmPass::createModeRefusals_data()
         << u"The master password contains the character U+008D, which cannot be stored in the "
            "vault file."_qs
         << false;
+    // Its ciphered bytes would begin as a sealed vault's header does.
+    QTest::newRow("begins like a sealed vault")
+        << u"\u00c3\u00d2\u00d6\u00cc\u00d3\u00c5\u00c1\u00cc-my-pass"_qs
+        << u"\u00c3\u00d2\u00d6\u00cc\u00d3\u00c5\u00c1\u00cc-my-pass"_qs
+        << u"The master password cannot begin with "
+           u"\"\u00c3\u00d2\u00d6\u00cc\u00d3\u00c5\u00c1\u00cc\": a "
+           "vault file that begins so would be taken for a sealed one. Please choose another."_qs
+        << false;
 }
 
 void tst_frmPass::createModeRefusals()
