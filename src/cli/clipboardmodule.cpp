@@ -8,7 +8,31 @@
 #include <QMimeData>
 #include <QTimer>
 
+#include <cstdlib>
+#include <xcb/xcb.h>
+
 namespace {
+
+// The window that owns the X11 clipboard, as the server has it; none away from X11.
+xcb_window_t x11ClipboardOwner()
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return XCB_NONE;
+    static const xcb_atom_t clipboard = [connection] {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, false, 9, "CLIPBOARD"), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+        std::free(reply);
+        return atom;
+    }();
+    xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, clipboard), nullptr);
+    const xcb_window_t owner = reply ? reply->owner : XCB_NONE;
+    std::free(reply);
+    return owner;
+}
 
 class DesktopClipboard : public Clipboard
 {
@@ -35,35 +59,56 @@ public:
 
     void clearAfter(const QString &value, int seconds) override
     {
-        QClipboard *clipboard = QGuiApplication::clipboard();
-        QEventLoop wait;
         // Someone else's copy ends the wait: there is nothing of ours left to clear.
-        QObject::connect(clipboard, &QClipboard::dataChanged, &wait, [&] {
-            if (clipboard->text() != value)
-                wait.quit();
-        });
-        QTimer::singleShot(seconds * 1000, &wait, &QEventLoop::quit);
-        wait.exec();
-        if (clipboard->text() == value)
-            clipboard->clear();
+        QTimer::singleShot(seconds * 1000, &m_wait, &QEventLoop::quit);
+        waitWhileOurs(value);
+        if (stillOurs(value))
+            QGuiApplication::clipboard()->clear();
     }
 
     bool owns() const override { return QGuiApplication::clipboard()->ownsClipboard(); }
 
-    void holdUntilTaken() override
-    {
-        QClipboard *clipboard = QGuiApplication::clipboard();
-        QEventLoop wait;
-        QObject::connect(clipboard, &QClipboard::dataChanged, &wait, [&] {
-            if (!clipboard->ownsClipboard())
-                wait.quit();
-        });
-        if (clipboard->ownsClipboard())
-            wait.exec();
-    }
+    void holdUntilTaken() override { waitWhileOurs(QGuiApplication::clipboard()->text()); }
 
 private:
+    // Whether the clipboard still holds what this program put there. On X11 Qt takes the loss of
+    // the clipboard to a program that clears it before it copies (as Corvelle's Copy does) for a
+    // clipboard given up on purpose and goes on believing it is the owner, so the server is
+    // asked there.
+    bool stillOurs(const QString &value) const
+    {
+        if (m_x11Owner != XCB_NONE)
+            return x11ClipboardOwner() == m_x11Owner;
+        const QClipboard *clipboard = QGuiApplication::clipboard();
+        return clipboard->ownsClipboard() && clipboard->text() == value;
+    }
+
+    // Returns when the clipboard is no longer ours, or when m_wait is ended otherwise.
+    void waitWhileOurs(const QString &value)
+    {
+        m_x11Owner = x11ClipboardOwner();
+        if (!stillOurs(value))
+            return;
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        const QMetaObject::Connection changed
+            = QObject::connect(clipboard, &QClipboard::dataChanged, &m_wait, [&] {
+                  if (!stillOurs(value))
+                      m_wait.quit();
+              });
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &m_wait, [&] {
+            if (!stillOurs(value))
+                m_wait.quit();
+        });
+        if (m_x11Owner != XCB_NONE)
+            poll.start(250);
+        m_wait.exec();
+        QObject::disconnect(changed);
+    }
+
     QGuiApplication m_application;
+    QEventLoop m_wait;
+    xcb_window_t m_x11Owner = XCB_NONE;
 };
 
 } // namespace

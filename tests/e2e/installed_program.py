@@ -10,6 +10,7 @@ Usage: installed_program.py BUILD_FOLDER
 
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -23,6 +24,20 @@ MASTER = "Master pass 1"
 
 def cipher(text):
     return bytes(byte ^ 0x80 for byte in text.encode("cp1252"))
+
+
+def processes_with(program, argument):
+    """The ids of the running processes of the program with the argument on their command line."""
+    found = []
+    for name in os.listdir("/proc"):
+        try:
+            with open("/proc/%s/cmdline" % name, "rb") as file:
+                words = file.read().split(b"\0")
+        except (OSError, ValueError):
+            continue
+        if words and words[0] == program.encode() and argument.encode() in words:
+            found.append(int(name))
+    return found
 
 
 def vault_of(master, entries):
@@ -170,9 +185,32 @@ class Run:
         self.wait_ended(process, "clip")
         self.check(pasted(field) == "", "the clipboard cleared after the timeout")
 
+        # With --timeout 0 the value stays after the command has ended, served by a copy of the
+        # companion in the background until something else is copied.
+        process = self.desktop.spawn([companion, "clip", "1", "username", "--timeout", "0",
+                                      "--password-stdin"], stdin=subprocess.PIPE,
+                                     stderr=subprocess.PIPE)
+        process.stdin.write((MASTER + "\n").encode())
+        process.stdin.close()
+        self.wait_ended(process, "clip --timeout 0")
+        self.check(process.returncode == 0 and b"stays on the clipboard" in process.stderr.read(),
+                   "clip --timeout 0 says it keeps the value")
+        holders = d.wait_for("the clipboard's holder", lambda: processes_with(companion, "--hold"))
+        self.check(pasted(field) == entries[0][0], "the value kept after clip --timeout 0")
+        table = d.find(main, "tree", "Entries")
+        self.desktop.click(d.find(table, "table cell", entries[0][0]))
+        self.click(main, "Copy Password")
+        try:
+            replaced = pasted(field)
+            self.check(holders and replaced == entries[0][1],
+                       "the window's copy replaced it: %r" % replaced)
+            d.wait_for("the holder to end", lambda: not processes_with(companion, "--hold"), 10)
+        finally:
+            for pid in processes_with(companion, "--hold"):
+                os.kill(pid, signal.SIGKILL)
+
         # Another copy made meanwhile is not cleared.
         process = clip("location")
-        table = d.find(main, "tree", "Entries")
         self.desktop.click(d.find(table, "table cell", entries[0][0]))
         self.click(main, "Copy Username")
         self.wait_ended(process, "clip")
@@ -210,6 +248,27 @@ class Run:
             pass
         self.wait_ended(process, "File, Exit")
         self.check(not os.path.exists(self.vault + ".lock"), "the lock is given up")
+
+    def user_copies_beside_the_vault_are_kept(self, entries):
+        """What a person keeps beside the vault stays, whatever its name or content; only an
+        unfinished save's temporary file goes."""
+        folder = os.path.dirname(self.vault)
+        whole = self.vault_bytes()
+        copies = {"data.enc.backup": whole[:-3], "data.enc.sealed": whole[:len(whole) // 2],
+                  "data.enc.old123": whole[:9], "data.enc.bak": whole,
+                  "data.enc.Ab3xYz": whole[:-1]}
+        for name, content in copies.items():
+            with open(os.path.join(folder, name), "wb") as file:
+                file.write(content)
+        unfinished = os.path.join(folder, ".data.enc.corvelle-unfinished-save-0123456789abcdef")
+        with open(unfinished, "wb") as file:
+            file.write(whole[:-5])
+        self.next_start_shows_the_entries(entries)
+        for name, content in copies.items():
+            with open(os.path.join(folder, name), "rb") as file:
+                self.check(file.read() == content, "the copy %s is kept as it was" % name)
+            os.remove(os.path.join(folder, name))
+        self.check(not os.path.exists(unfinished), "the unfinished save is removed")
 
     def next_start_shows_the_entries(self, entries):
         process, app = self.start_program()
@@ -262,8 +321,8 @@ class Run:
             self.step("a change from outside is not overwritten")
             entries = self.change_from_outside_is_not_overwritten(app, main, entries)
             self.exit_from_the_menu(process, main)
-            self.step("the next start shows the entries")
-            self.next_start_shows_the_entries(entries)
+            self.step("the next start shows the entries and keeps the user's copies")
+            self.user_copies_beside_the_vault_are_kept(entries)
             self.step("three wrong passwords end the program")
             self.three_wrong_passwords_end_the_program(entries)
             self.step("a sealed vault opens through the same gate")
