@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <locale.h>
+#include <system_error>
 
 namespace {
 
@@ -26,8 +27,15 @@ void readFontConfiguration()
 } // namespace
 
 FontWarmUp::FontWarmUp()
-    : m_thread(readFontConfiguration)
-{ }
+{
+    // Where the system refuses a thread, short of memory or of threads, the configuration is read
+    // here and now: the start is slower, not broken.
+    try {
+        m_thread = std::thread(readFontConfiguration);
+    } catch (const std::system_error &) {
+        readFontConfiguration();
+    }
+}
 
 FontWarmUp::~FontWarmUp()
 {

@@ -8,9 +8,14 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
-#include <QThreadPool>
 
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace Pictures {
 
@@ -30,22 +35,83 @@ QImage drawImage(const QString &resource, QSize size, qreal ratio)
 }
 
 // The one thread that draws icons ahead, in the order they were made. One is enough, and leaves
-// the other core of a small machine to the windows being built meanwhile.
-class DrawingThread : public QThreadPool
+// the other core of a small machine to the windows being built meanwhile. Where the system
+// refuses a thread (short of memory, or of threads), the work is done at once on the calling
+// thread: a thread pool would hold it for a thread that never comes, and the window waiting for
+// the picture would wait for ever.
+class DrawingThread
 {
 public:
-    DrawingThread()
-    {
-        setMaxThreadCount(1);
-        // A picture still being drawn is finished before the application it draws for goes.
-        qAddPostRoutine([] { drawingThread().waitForDone(); });
-    }
-
-    static DrawingThread &drawingThread()
+    static DrawingThread &instance()
     {
         static DrawingThread thread;
         return thread;
     }
+
+    ~DrawingThread() { finish(); }
+
+    void run(std::function<void()> work)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_refused && !m_thread.joinable())
+                start();
+            if (!m_refused) {
+                m_queue.push_back(std::move(work));
+                m_wake.notify_one();
+                return;
+            }
+        }
+        work();
+    }
+
+    // Draws what was asked for, then ends the thread.
+    void finish()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_finishing = true;
+            m_wake.notify_one();
+        }
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    void start()
+    {
+        try {
+            m_thread = std::thread([this] { drawQueued(); });
+        } catch (const std::system_error &) {
+            m_refused = true;
+            return;
+        }
+        // A picture still being drawn is finished before the application it draws for goes.
+        if (QCoreApplication::instance())
+            qAddPostRoutine([] { instance().finish(); });
+    }
+
+    void drawQueued()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_finishing || !m_queue.empty(); });
+            if (m_queue.empty())
+                return;
+            std::function<void()> work = std::move(m_queue.front());
+            m_queue.pop_front();
+            lock.unlock();
+            work();
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_queue;
+    std::thread m_thread;
+    bool m_refused = false;
+    bool m_finishing = false;
 };
 
 QFuture<QImage> drawAhead(const QString &resource, QSize size, qreal ratio)
@@ -53,7 +119,7 @@ QFuture<QImage> drawAhead(const QString &resource, QSize size, qreal ratio)
     auto promise = std::make_shared<QPromise<QImage>>();
     QFuture<QImage> drawing = promise->future();
     promise->start();
-    DrawingThread::drawingThread().start([promise, resource, size, ratio] {
+    DrawingThread::instance().run([promise, resource, size, ratio] {
         promise->addResult(drawImage(resource, size, ratio));
         promise->finish();
     });

@@ -1,9 +1,15 @@
+#include "platform/fontwarmup.h"
 #include "platform/pictures.h"
 
 #include <QApplication>
 #include <QDirIterator>
 #include <QIcon>
 #include <QTest>
+
+#include <sys/resource.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
 
 // Icons draw the sizes they list ahead, on a thread of their own. Whatever thread drew it, a
 // picture must be the same, pixel for pixel.
@@ -12,6 +18,7 @@ class tst_Pictures : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void drawnHereWhenNoThreadCanBeMade();
     void drawnAheadIsDrawnDirectly();
 };
 
@@ -28,7 +35,50 @@ bool hasVisiblePixel(const QImage &image)
     return false;
 }
 
+// The address space in use now, in bytes.
+rlim_t addressSpaceInUse()
+{
+    QFile status(u"/proc/self/status"_qs);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:"))
+            return rlim_t(line.mid(7).trimmed().split(' ').value(0).toULongLong()) * 1024;
+    }
+    return 0;
+}
+
 } // namespace
+
+void tst_Pictures::drawnHereWhenNoThreadCanBeMade()
+{
+    // Memory for a few pictures but not for a thread's stack: the drawing and the reading of the
+    // font configuration happen on this thread instead of waiting for one that never starts.
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer maps memory of its own, which a limit on the address space breaks");
+#endif
+    const rlim_t inUse = addressSpaceInUse();
+    QVERIFY(inUse > 0);
+    rlimit before;
+    QCOMPARE(::getrlimit(RLIMIT_AS, &before), 0);
+    const rlimit tight = { inUse + (6 << 20), before.rlim_max };
+    QCOMPARE(::setrlimit(RLIMIT_AS, &tight), 0);
+    // A hang would be this test's failure: it ends the test instead of the suite's timeout.
+    ::alarm(30);
+    bool threadRefused = false;
+    try {
+        std::thread([] {}).join();
+    } catch (const std::system_error &) {
+        threadRefused = true;
+    }
+    { FontWarmUp fonts; }
+    const QIcon icon = Pictures::icon(u":/pictures/add.svg"_qs, { 16, 32 });
+    const QImage drawn = icon.pixmap(QSize(32, 32)).toImage();
+    ::alarm(0);
+    QCOMPARE(::setrlimit(RLIMIT_AS, &before), 0);
+    QVERIFY2(threadRefused, "the limit left room for a thread: the test proves nothing");
+    QCOMPARE(drawn, Pictures::pixmap(u":/pictures/add.svg"_qs, QSize(32, 32)).toImage());
+}
 
 void tst_Pictures::drawnAheadIsDrawnDirectly()
 {
