@@ -145,6 +145,18 @@ void tst_VaultSession::changesFromOutsideAreNeverOverwritten()
     QCOMPARE(readAll(session.path()), VaultFile::serialize(u"m"_qs, mine));
     QCOMPARE(session.save(u"m"_qs, mine), VaultSession::SaveResult::Saved);
 
+    // A version with another master password is not taken by a reload: the next save still asks.
+    const QByteArray otherMaster = VaultFile::serialize(u"other"_qs, mine);
+    writeAll(session.path(), otherMaster);
+    QCOMPARE(session.save(u"m"_qs, mine), VaultSession::SaveResult::ChangedOutside);
+    QCOMPARE(session.reload(u"m"_qs, &contents), VaultSession::ReloadResult::OtherPassword);
+    QCOMPARE(session.save(u"m"_qs, mine), VaultSession::SaveResult::ChangedOutside);
+    QCOMPARE(readAll(session.path()), otherMaster);
+    writeAll(session.path(), theirs);
+    QCOMPARE(session.reload(u"m"_qs, &contents), VaultSession::ReloadResult::Reloaded);
+    QCOMPARE(contents.entries, VaultFile::parse(theirs).entries);
+    QCOMPARE(session.save(u"m"_qs, mine), VaultSession::SaveResult::Saved);
+
     // What was read ahead is handed over only while the file is unchanged.
     VaultSession ahead(m_folder->path());
     ahead.prefetch();
