@@ -58,6 +58,7 @@ private Q_SLOTS:
     void outputThatIsNotWrittenIsAFailure();
     void exportNeverReplacesTheVaultsFiles();
     void vaultsThatOnlyLookSealed();
+    void readOnlyFileSystemIsNamed();
 
 private:
     // Runs corvelle-cli, or the program given, on the test's vault; without a display unless
@@ -586,6 +587,27 @@ void tst_Companion::vaultsThatOnlyLookSealed()
     QCOMPARE(listed.out, u"#  User name  Location\n1  a          x\n"_qs);
     QCOMPARE(QFile::permissions(vaultPath()) & 0x0077, QFile::Permissions());
     QCOMPARE(vaultBytes(), legacy);
+}
+
+void tst_Companion::readOnlyFileSystemIsNamed()
+{
+    // The vault's folder mounted read-only, in a mount namespace of the command's own.
+    const QByteArray before = VaultFile::serialize(Master, {});
+    writeVault(before);
+    const QString folder = m_folder->path();
+    const QString script = u"mount --bind \"$1\" \"$1\" && mount -o remount,ro,bind \"$1\" && "
+                           "exec \"$2\" add --username u --password-stdin"_qs;
+    const Result result
+        = run({ u"-m"_qs, u"sh"_qs, u"-c"_qs, script, u"sh"_qs, folder,
+                QString::fromLocal8Bit(CORVELLE_CLI) },
+              Master.toUtf8() + "\npw\n", u"unshare"_qs);
+    if (result.status != 3 && !result.err.contains(u"corvelle-cli"_qs))
+        QSKIP("this machine does not let the test mount a folder read-only");
+    QCOMPARE(result.status, 3);
+    QVERIFY2(result.err.contains(u"Read-only file system"_qs), qPrintable(result.err));
+    QVERIFY2(!result.err.contains(u"permission denied"_qs, Qt::CaseInsensitive),
+             qPrintable(result.err));
+    QCOMPARE(vaultBytes(), before);
 }
 
 QTEST_GUILESS_MAIN(tst_Companion)
