@@ -597,10 +597,9 @@ void tst_Companion::readOnlyFileSystemIsNamed()
     const QString folder = m_folder->path();
     const QString script = u"mount --bind \"$1\" \"$1\" && mount -o remount,ro,bind \"$1\" && "
                            "exec \"$2\" add --username u --password-stdin"_qs;
-    const Result result
-        = run({ u"-m"_qs, u"sh"_qs, u"-c"_qs, script, u"sh"_qs, folder,
-                QString::fromLocal8Bit(CORVELLE_CLI) },
-              Master.toUtf8() + "\npw\n", u"unshare"_qs);
+    const Result result = run({ u"-m"_qs, u"sh"_qs, u"-c"_qs, script, u"sh"_qs, folder,
+                                QString::fromLocal8Bit(CORVELLE_CLI) },
+                              Master.toUtf8() + "\npw\n", u"unshare"_qs);
     if (result.status != 3 && !result.err.contains(u"corvelle-cli"_qs))
         QSKIP("this machine does not let the test mount a folder read-only");
     QCOMPARE(result.status, 3);
