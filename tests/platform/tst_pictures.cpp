@@ -71,7 +71,7 @@ void tst_Pictures::drawnHereWhenNoThreadCanBeMade()
     } catch (const std::system_error &) {
         threadRefused = true;
     }
-    { FontWarmUp fonts; }
+    FontWarmUp().wait();
     const QIcon icon = Pictures::icon(u":/pictures/add.svg"_qs, { 16, 32 });
     const QImage drawn = icon.pixmap(QSize(32, 32)).toImage();
     ::alarm(0);
