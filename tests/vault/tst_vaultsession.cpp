@@ -225,19 +225,19 @@ void tst_VaultSession::restoredVaultIsMadeOwnerOnlyAndLeftoversGo()
         const QMap<QString, QByteArray> userFiles = {
             { u"data.enc.backup"_qs, kept.first(kept.size() - 3) },
             { u"data.enc.sealed"_qs, kept.first(kept.size() / 2) },
-            { u"data.enc.old123"_qs, kept.first(std::min<qsizetype>(kept.size(), 9)) },
+            { u"data.enc.old123"_qs, kept.left(9) },
             { u"data.enc.Ab3xYz"_qs, QByteArray() },
             { u"data.enc.bak"_qs, kept },
-            { ours + u"0123456789abcde"_qs, kept.first(4) },
-            { ours + u"0123456789ABCDEF"_qs, kept.first(4) },
-            { ours + u"0123456789abcdef0"_qs, kept.first(4) },
+            { ours + u"0123456789abcde"_qs, kept.left(4) },
+            { ours + u"0123456789ABCDEF"_qs, kept.left(4) },
+            { ours + u"0123456789abcdef0"_qs, kept.left(4) },
             { u".data.enc.conflict"_qs + AtomicFile::UnfinishedMark + u"0123456789abcdef"_qs,
               kept },
         };
         for (auto file = userFiles.begin(); file != userFiles.end(); ++file)
             writeAll(m_folder->filePath(file.key()), file.value());
         writeAll(vault.path(), kept);
-        writeAll(m_folder->filePath(ours + u"00000000deadbeef"_qs), kept.first(7));
+        writeAll(m_folder->filePath(ours + u"00000000deadbeef"_qs), kept.left(7));
         writeAll(m_folder->filePath(ours + u"ffffffffffffffff"_qs), QByteArray());
         // A link of that name is not a file a save made.
         QVERIFY(QFile::link(vault.path(), m_folder->filePath(ours + u"1111111111111111"_qs)));
