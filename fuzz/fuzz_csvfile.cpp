@@ -27,7 +27,7 @@ QList<Entry> entriesOf(QByteArrayView bytes)
     QString field;
     for (const char byte : bytes) {
         if (byte != '\0') {
-            field += QChar(uchar(byte));
+            field += QChar(char16_t(uchar(byte)));
             continue;
         }
         fields << field;
