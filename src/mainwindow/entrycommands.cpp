@@ -1,9 +1,7 @@
 #include "mainwindow/entrycommands.h"
 
 #include "mainwindow/entrylistview.h"
-#include "mainwindow/form1.h"
 #include "mainwindow/frmadd.h"
-#include "mainwindow/savevault.h"
 #include "platform/platform.h"
 #include "platform/weblinks.h"
 #include "widgets/controls.h"
@@ -19,15 +17,15 @@ void EntryDialogValues::followReloadedList(const EntryListModel &model)
     rowId = row >= 0 ? model.idAt(row) : 0;
 }
 
-EntryCommands::EntryCommands(Form1 &main)
-    : m_main(main)
+EntryCommands::EntryCommands(Context context)
+    : m_context(std::move(context))
 { }
 
 int EntryCommands::selectedRowOr(const QString &message)
 {
-    const int row = m_main.lstPass->selectedRow();
+    const int row = m_context.list.selectedRow();
     if (row < 0)
-        m_main.SetStatus(message);
+        m_context.setStatus(message);
     return row;
 }
 
@@ -35,11 +33,43 @@ void EntryCommands::openDialog()
 {
     if (m_dialog) {
         Controls::bringForward(m_dialog);
-        m_main.SetStatus(QStringLiteral("An entry is already open: save or cancel it first."));
+        m_context.setStatus(QStringLiteral("An entry is already open: save or cancel it first."));
         return;
     }
-    Controls::showOnce(m_dialog, [this] { return frmAdd::create(m_main, EntryDialogState); });
+    Controls::showOnce(m_dialog, [this] {
+        const Entry values {
+            EntryDialogState.username, EntryDialogState.password, EntryDialogState.location, {}
+        };
+        frmAdd *dialog = frmAdd::create(EntryDialogState.isAdd() ? nullptr : &values);
+        QObject::connect(dialog, &frmAdd::saveRequested, dialog,
+                         [this](const Entry &entry) { saveFromDialog(entry); });
+        return dialog;
+    });
     m_dialog->cmdDelete->setFocus();
+}
+
+modGlobals::SaveOutcome EntryCommands::commit(EntryChange &change)
+{
+    return modGlobals::SaveVault(m_context.vault, change, m_context.window, m_context.setStatus);
+}
+
+void EntryCommands::saveFromDialog(const Entry &entry)
+{
+    const EntryListModel &model = m_context.model;
+    const int editedRow = EntryDialogState.isAdd() ? -1 : model.rowOf(EntryDialogState.rowId);
+    // An edited row that has gone meanwhile: what was typed is kept as a new entry.
+    EntryChange change = editedRow >= 0
+        ? EntryChange::edit(editedRow, entry, model.placeFor(entry, editedRow))
+        : EntryChange::add(entry, model.placeFor(entry));
+    const modGlobals::SaveOutcome outcome = commit(change);
+    // After a reload the list shows the other version; the dialog keeps what was typed, to be
+    // saved onto that version with another click. When nothing was saved it keeps it too.
+    if (outcome == modGlobals::SaveOutcome::Reloaded)
+        EntryDialogState.followReloadedList(model);
+    if (outcome != modGlobals::SaveOutcome::Saved)
+        return;
+    m_context.setStatus(QStringLiteral("Added new entry.  Data saved."));
+    m_dialog->close();
 }
 
 frmAdd *EntryCommands::entryDialog() const
@@ -66,13 +96,13 @@ void EntryCommands::Edit()
     if (row < 0)
         return;
     if (!m_dialog) {
-        const EntryListModel *model = m_main.entryModel();
-        const Entry &entry = model->entryAt(row);
+        const EntryListModel &model = m_context.model;
+        const Entry &entry = model.entryAt(row);
         EntryDialogState.username = entry.username;
         EntryDialogState.password = entry.password;
         EntryDialogState.location = entry.location;
         EntryDialogState.row = row;
-        EntryDialogState.rowId = model->idAt(row);
+        EntryDialogState.rowId = model.idAt(row);
         EntryDialogState.mode = QStringLiteral("Edit");
     }
     openDialog();
@@ -83,44 +113,41 @@ void EntryCommands::Delete()
     int row = selectedRowOr(QStringLiteral("You must first select an entry to delete."));
     if (row < 0)
         return;
-    EntryListModel *model = m_main.entryModel();
-    EntryListModel::RowId id = model->idAt(row);
-    if (m_dialog && !EntryDialogState.isAdd() && EntryDialogState.rowId == id) {
-        m_main.SetStatus(QStringLiteral(
+    const EntryListModel &model = m_context.model;
+    if (m_dialog && !EntryDialogState.isAdd() && EntryDialogState.rowId == model.idAt(row)) {
+        m_context.setStatus(QStringLiteral(
             "This entry is open for editing: save or cancel it before deleting it."));
         return;
     }
 
-    const Entry entry = model->entryAt(row);
+    const Entry entry = model.entryAt(row);
     const auto answer
-        = MsgBox(&m_main, DeleteConfirmationText(entry), QStringLiteral("Confirm Delete"),
+        = MsgBox(&m_context.window, DeleteConfirmationText(entry), QStringLiteral("Confirm Delete"),
                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
     if (answer != QMessageBox::Ok) {
-        m_main.SetStatus(QStringLiteral("Entry not deleted, cancelled by user"));
+        m_context.setStatus(QStringLiteral("Entry not deleted, cancelled by user"));
         return;
     }
-    model->removeEntry(row);
-    modGlobals::SaveOutcome outcome = modGlobals::SaveVault(m_main);
+    EntryChange change = EntryChange::remove(row);
+    modGlobals::SaveOutcome outcome = commit(change);
     // The other version is shown now: the deletion is made there too when the entry is in it.
     while (outcome == modGlobals::SaveOutcome::Reloaded) {
         if (m_dialog)
-            EntryDialogState.followReloadedList(*model);
-        row = model->rowOfEntry(entry);
+            EntryDialogState.followReloadedList(model);
+        row = model.rowOfEntry(entry);
         if (row < 0) {
-            m_main.SetStatus(QStringLiteral("The entry is not in the version on disk; nothing "
-                                            "was deleted."));
+            m_context.setStatus(QStringLiteral("The entry is not in the version on disk; nothing "
+                                               "was deleted."));
             return;
         }
-        id = model->idAt(row);
-        model->removeEntry(row);
-        outcome = modGlobals::SaveVault(m_main);
+        change = EntryChange::remove(row);
+        outcome = commit(change);
     }
     if (outcome == modGlobals::SaveOutcome::NotSaved) {
-        model->insertEntry(row, entry, id);
-        m_main.lstPass->setRowSelected(row, true);
+        m_context.list.setRowSelected(row, true);
         return;
     }
-    m_main.SetStatus(QStringLiteral("Entry deleted successfully, data saved."));
+    m_context.setStatus(QStringLiteral("Entry deleted successfully, data saved."));
 }
 
 void EntryCommands::Copy(int field)
@@ -132,9 +159,9 @@ void EntryCommands::Copy(int field)
     const int row = selectedRowOr(QStringLiteral("You must first select a row to copy from."));
     if (row < 0 || field < 0 || field >= int(copied.size()))
         return;
-    const QString value = EntryListModel::cell(m_main.entryModel()->entryAt(row), field);
+    const QString value = EntryListModel::cell(m_context.model.entryAt(row), field);
     platform().setClipboardText(value, field == EntryListModel::PasswordColumn);
-    m_main.SetStatus(copied[field] + value);
+    m_context.setStatus(copied[field] + value);
 }
 
 void EntryCommands::GoTo()
@@ -142,10 +169,10 @@ void EntryCommands::GoTo()
     const int row = selectedRowOr(QStringLiteral("You must first select an entry to go to."));
     if (row < 0)
         return;
-    m_main.SetStatus(QStringLiteral("Opening Location..."));
-    const QString target = GoToTarget(m_main.entryModel()->entryAt(row).location);
+    m_context.setStatus(QStringLiteral("Opening Location..."));
+    const QString target = GoToTarget(m_context.model.entryAt(row).location);
     if (const QString failure = platform().openLocation(target); !failure.isEmpty())
-        m_main.SetStatus(failure);
+        m_context.setStatus(failure);
 }
 
 QString EntryCommands::GoToTarget(const QString &location)

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "mainwindow/entrylistmodel.h"
+#include "mainwindow/savevault.h"
 
 #include <QPointer>
 #include <QString>
 
-class Form1;
+#include <functional>
+
+class EntryListView;
+class Vault;
 class frmAdd;
 
 // What the Add and Edit commands hand to the entry dialog. The dialog follows the row it edits by
@@ -26,12 +30,24 @@ struct EntryDialogValues
 };
 
 // The commands on the entries of the main window's list. Each reports its outcome on the status
-// line; those that change the list save the vault at once and undo the change when it cannot be
-// saved. The commands own the entry dialog, which exists at most once, and the record it saves by.
+// line. A change is handed to the open vault, which saves it at once and keeps the entries as
+// they were when it cannot; the list follows the vault. The commands own the entry dialog, which
+// exists at most once, and the record it saves by.
 class EntryCommands
 {
 public:
-    explicit EntryCommands(Form1 &main);
+    // What the commands work on: the open vault, the list as shown with its selection, and the
+    // window that their message boxes belong to and whose status line they write.
+    struct Context
+    {
+        Vault &vault;
+        EntryListModel &model;
+        EntryListView &list;
+        QWidget &window;
+        std::function<void(const QString &)> setStatus;
+    };
+
+    explicit EntryCommands(Context context);
 
     void Add();
     void Edit();
@@ -54,7 +70,10 @@ private:
     // own message when there is none.
     int selectedRowOr(const QString &message);
     void openDialog();
+    // Commits what the dialog's user saved: an edit of the row it was opened for, or a new entry.
+    void saveFromDialog(const Entry &entry);
+    modGlobals::SaveOutcome commit(EntryChange &change);
 
-    Form1 &m_main;
+    Context m_context;
     QPointer<frmAdd> m_dialog;
 };

@@ -1,5 +1,7 @@
 #include "mainwindow/entrylistmodel.h"
 
+#include "vault/vault.h"
+
 namespace {
 
 // The C locale's collator compares code points and ignores the case setting in its sort keys;
@@ -165,6 +167,54 @@ int EntryListModel::setEntry(int row, const Entry &entry)
     return target;
 }
 
+int EntryListModel::placeFor(const Entry &entry, int skipRow) const
+{
+    if (m_sorted)
+        return sortedPosition(entry, skipRow);
+    return skipRow >= 0 ? skipRow : count();
+}
+
+void EntryListModel::follow(Vault &vault)
+{
+    m_vault = &vault;
+    connect(&vault, &Vault::changed, this, &EntryListModel::followChange);
+    connect(&vault, &Vault::entriesReplaced, this, [this] { replaceEntries(m_vault->entries()); });
+    replaceEntries(vault.entries());
+}
+
+void EntryListModel::followChange(const EntryChange &change)
+{
+    // The vault has made the change already: the rows take its entries, and the ids follow.
+    switch (change.kind) {
+    case EntryChange::Kind::Add:
+        beginInsertRows(QModelIndex(), change.position, change.position);
+        m_entries = m_vault->entries();
+        m_ids.insert(change.position, m_nextId++);
+        endInsertRows();
+        break;
+    case EntryChange::Kind::Edit:
+        if (change.position != change.row) {
+            // beginMoveRows counts the destination before the row is taken out.
+            const int destination
+                = change.position > change.row ? change.position + 1 : change.position;
+            beginMoveRows(QModelIndex(), change.row, change.row, QModelIndex(), destination);
+            m_entries = m_vault->entries();
+            m_ids.move(change.row, change.position);
+            endMoveRows();
+        } else {
+            m_entries = m_vault->entries();
+        }
+        Q_EMIT dataChanged(index(change.position, 0), index(change.position, ColumnCount - 1));
+        break;
+    case EntryChange::Kind::Delete:
+        beginRemoveRows(QModelIndex(), change.row, change.row);
+        m_entries = m_vault->entries();
+        m_ids.removeAt(change.row);
+        endRemoveRows();
+        break;
+    }
+}
+
 void EntryListModel::setSortState(bool sorted, int key, Qt::SortOrder order)
 {
     m_sorted = sorted;
@@ -214,16 +264,22 @@ void EntryListModel::sortRows()
     for (size_t position = 0; position < order.size(); ++position)
         newRowOf[order[position]] = int(position);
 
-    QList<Entry> entries;
     QList<RowId> ids;
-    entries.reserve(m_entries.size());
     ids.reserve(m_ids.size());
-    for (const int row : order) {
-        entries.append(std::move(m_entries[row]));
+    for (const int row : order)
         ids.append(m_ids[row]);
-    }
-    m_entries = std::move(entries);
     m_ids = std::move(ids);
+    if (m_vault) {
+        // The vault saves the order shown; its rows and these stay one list.
+        m_vault->reorder(order);
+        m_entries = m_vault->entries();
+    } else {
+        QList<Entry> entries;
+        entries.reserve(m_entries.size());
+        for (const int row : order)
+            entries.append(std::move(m_entries[row]));
+        m_entries = std::move(entries);
+    }
 
     QModelIndexList after;
     after.reserve(before.size());

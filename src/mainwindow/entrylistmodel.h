@@ -2,15 +2,19 @@
 
 #include "mainwindow/listcollator.h"
 #include "vault/entry.h"
+#include "vault/entrychange.h"
 
 #include <QAbstractTableModel>
 #include <QList>
 
 #include <memory>
 
-// The rows of the entry list, in the order shown; this is the only copy of the entries in memory.
-// Each row also carries an id that stays with it through sorting, so an open dialog can find the
-// row it edits wherever it has moved.
+class Vault;
+
+// The rows of the entry list, in the order shown. Following an open vault, the rows are the
+// vault's own entries (shared, not copied) and change only as the vault says; sorting hands the
+// new order to the vault, whose next save writes it. Each row also carries an id that stays with
+// it through sorting, so an open dialog can find the row it edits wherever it has moved.
 //
 // While sorted mode is on, the rows are kept in the order of the sort key and direction: added
 // and changed rows take their place at once. Cells compare as text, without regard to letter
@@ -51,6 +55,12 @@ public:
     int rowOfEntry(const Entry &entry) const;
     // Changes a row; while sorted it may move. Returns the row's new position.
     int setEntry(int row, const Entry &entry);
+    // Where the entry would stand: at its sorted place while sorted mode is on, otherwise at the
+    // end, or for a changed row (skipRow) where it is.
+    int placeFor(const Entry &entry, int skipRow = -1) const;
+
+    // Shows the vault's entries from now on and follows its changes.
+    void follow(Vault &vault);
 
     bool isSorted() const { return m_sorted; }
     int sortKey() const { return m_sortKey; }
@@ -65,6 +75,7 @@ private:
     bool lessThan(const Entry &left, const Entry &right) const;
     int sortedPosition(const Entry &entry, int skipRow) const;
     void sortRows();
+    void followChange(const EntryChange &change);
 
     QList<Entry> m_entries;
     QList<RowId> m_ids;
@@ -73,4 +84,5 @@ private:
     int m_sortKey = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     mutable std::unique_ptr<ListCollator> m_collator;
+    Vault *m_vault = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "presentation/frmwebsite.h"
 #include "presentation/modskin.h"
 #include "presentation/skin.h"
+#include "vault/vault.h"
 #include "widgets/controls.h"
 #include "widgets/picturebox.h"
 #include "widgets/picturebutton.h"
@@ -52,9 +53,9 @@ QAction *addItem(QMenu *menu, const QString &name, int index, const QString &cap
 
 } // namespace
 
-Form1::Form1(QWidget *parent)
+Form1::Form1(Vault &vault, QWidget *parent)
     : QMainWindow(parent)
-    , m_commands(std::make_unique<EntryCommands>(*this))
+    , m_vault(vault)
     , m_listLeftTwips(60)
     , m_listTopTwips(1980)
 {
@@ -108,6 +109,10 @@ Form1::Form1(QWidget *parent)
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setFixedHeight(Twips::toPixels(StatusBarHeight));
     StatusBar1->addWidget(m_statusPanel, 1);
+
+    entryModel()->follow(vault);
+    m_commands = std::make_unique<EntryCommands>(EntryCommands::Context {
+        vault, *entryModel(), *lstPass, *this, [this](const QString &text) { SetStatus(text); } });
 
     createMenus();
     connectCommands();
@@ -287,7 +292,9 @@ void Form1::openHelp()
 
 void Form1::openAbout()
 {
-    frmAbout *about = Controls::showOnce(m_about, &frmAbout::create);
+    frmAbout *about = Controls::showOnce(m_about, [this] {
+        return frmAbout::create(m_vault.session().folder(), m_vault.isSealed());
+    });
     connect(about, &frmAbout::homepageRequested, this, &Form1::openHomepage, Qt::UniqueConnection);
 }
 

@@ -17,19 +17,20 @@ class QAction;
 class QLabel;
 class QMenu;
 class QStatusBar;
+class Vault;
 class frmAbout;
 class frmWebsite;
 
 // The main window: the entry list with its command and copy buttons, the menus and the status
-// line. It owns the windows it opens (help viewer, About box, link opener, and through its
-// commands the entry dialog), each at most once. Closing it ends the program; every change was
-// saved when it was made.
+// line, on the open vault it is handed. It owns the windows it opens (help viewer, About box,
+// link opener, and through its commands the entry dialog), each at most once. Closing it ends the
+// program; every change was saved when it was made.
 class Form1 : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit Form1(QWidget *parent = nullptr);
+    explicit Form1(Vault &vault, QWidget *parent = nullptr);
     ~Form1() override;
 
     // Sets up icon, captions and columns. The splash, when there is one, lends its icon and is
@@ -41,6 +42,7 @@ public:
     QString statusText() const;
 
     EntryListModel *entryModel() const;
+    Vault &vault() const { return m_vault; }
     EntryCommands &commands() const { return *m_commands; }
 
     // The gate that keeps this window hidden until the user is admitted; closed by afterFormLoad.
@@ -90,6 +92,7 @@ private:
     void makeRoomForBanner();
     void closeOtherWindows();
 
+    Vault &m_vault;
     std::unique_ptr<EntryCommands> m_commands;
     QPointer<QWidget> m_splash;
     QPointer<QWidget> m_gate;

@@ -1,9 +1,5 @@
 #include "mainwindow/frmadd.h"
 
-#include "mainwindow/entrycommands.h"
-#include "mainwindow/entrylistmodel.h"
-#include "mainwindow/form1.h"
-#include "mainwindow/savevault.h"
 #include "platform/platform.h"
 #include "presentation/branding.h"
 #include "presentation/modskin.h"
@@ -27,10 +23,8 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect 
 
 } // namespace
 
-frmAdd::frmAdd(Form1 &main, EntryDialogValues &state)
+frmAdd::frmAdd()
     : QWidget(nullptr, Controls::DialogFlags)
-    , m_main(main)
-    , m_state(state)
 {
     setObjectName(QStringLiteral("frmAdd"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -70,22 +64,22 @@ frmAdd::frmAdd(Form1 &main, EntryDialogValues &state)
     connect(cmdDelete, &PictureButton::clicked, this, &QWidget::close);
 }
 
-frmAdd *frmAdd::create(Form1 &main, EntryDialogValues &state)
+frmAdd *frmAdd::create(const Entry *editing)
 {
-    auto *dialog = new frmAdd(main, state);
-    dialog->load();
+    auto *dialog = new frmAdd;
+    dialog->load(editing);
     return dialog;
 }
 
-void frmAdd::load()
+void frmAdd::load(const Entry *editing)
 {
-    if (m_state.isAdd()) {
+    if (!editing) {
         setWindowTitle(QStringLiteral("Add an entry"));
     } else {
         setWindowTitle(QStringLiteral("Edit an entry"));
-        txtUsername->setText(m_state.username);
-        txtPassword->setText(m_state.password);
-        txtWebsite->setText(m_state.location);
+        txtUsername->setText(editing->username);
+        txtPassword->setText(editing->password);
+        txtWebsite->setText(editing->location);
     }
     if (Branding.skinsEnabled)
         modSkin::SkinWindow(this);
@@ -113,31 +107,5 @@ void frmAdd::save()
         return;
     }
 
-    EntryListModel *model = m_main.entryModel();
-    const int editedRow = m_state.isAdd() ? -1 : model->rowOf(m_state.rowId);
-    modGlobals::SaveOutcome outcome;
-    if (editedRow >= 0) {
-        const Entry before = model->entryAt(editedRow);
-        const int row = model->setEntry(editedRow, entry);
-        outcome = modGlobals::SaveVault(m_main);
-        if (outcome == modGlobals::SaveOutcome::NotSaved) {
-            // Back to what the file holds; the dialog keeps what was typed.
-            model->removeEntry(row);
-            model->insertEntry(editedRow, before, m_state.rowId);
-        }
-    } else {
-        // Also an edited row that has gone meanwhile: what was typed is kept as a new entry.
-        const int row = model->addEntry(entry);
-        outcome = modGlobals::SaveVault(m_main);
-        if (outcome == modGlobals::SaveOutcome::NotSaved)
-            model->removeEntry(row);
-    }
-    // After a reload the list shows the other version; the dialog keeps what was typed, to be
-    // saved onto that version with another click.
-    if (outcome == modGlobals::SaveOutcome::Reloaded)
-        m_state.followReloadedList(*model);
-    if (outcome != modGlobals::SaveOutcome::Saved)
-        return;
-    m_main.SetStatus(QStringLiteral("Added new entry.  Data saved."));
-    close();
+    Q_EMIT saveRequested(entry);
 }

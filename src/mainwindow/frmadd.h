@@ -1,22 +1,23 @@
 #pragma once
 
+#include "vault/entry.h"
+
 #include <QWidget>
 
-struct EntryDialogValues;
-class Form1;
 class PictureButton;
 class QLabel;
 class QLineEdit;
 
 // The entry dialog, for a new entry or a change to the one the Edit command handed over. It does
-// not block the main window; the commands that open it keep it to one at a time.
+// not block the main window; the commands that open it keep it to one at a time. It only checks
+// what was typed and reports it: whoever opened it commits the values and closes it.
 class frmAdd : public QWidget
 {
     Q_OBJECT
 
 public:
-    // A dialog loaded from the state it saves by, for the list of the given main window.
-    static frmAdd *create(Form1 &main, EntryDialogValues &state);
+    // A dialog for a new entry, or loaded with the values of the entry to change.
+    static frmAdd *create(const Entry *editing);
 
     QLabel *SkinLabel1;
     QLineEdit *txtUsername;
@@ -27,14 +28,16 @@ public:
     PictureButton *cmdAdd;
     PictureButton *cmdDelete;
 
-private:
-    frmAdd(Form1 &main, EntryDialogValues &state);
+Q_SIGNALS:
+    // Save was pressed with values the vault can store. The dialog stays open, with what was
+    // typed, until it is closed.
+    void saveRequested(const Entry &entry);
 
-    void load();
+private:
+    frmAdd();
+
+    void load(const Entry *editing);
     void save();
     // The message box for a field that cannot be saved; the dialog keeps its contents.
     bool refuse(const QString &message);
-
-    Form1 &m_main;
-    EntryDialogValues &m_state;
 };

@@ -1,67 +1,68 @@
 #include "mainwindow/savevault.h"
 
-#include "mainwindow/entrylistmodel.h"
-#include "mainwindow/form1.h"
 #include "platform/platform.h"
 #include "vault/modglobals.h"
-#include "vault/vaultsession.h"
+#include "vault/vault.h"
+
+#include <QDateTime>
 
 namespace modGlobals {
 
 namespace {
 
+using StatusLine = std::function<void(const QString &)>;
+
 // The status line says what failed; the box names the file, the reason and what follows.
-SaveOutcome tellFailure(Form1 &main, const VaultSession &vault, const QString &status,
-                        const QString &doing, const QString &consequence)
+SaveOutcome tellFailure(QWidget &window, const StatusLine &setStatus, const Vault &vault,
+                        const QString &status, const QString &doing, const QString &consequence)
 {
-    main.SetStatus(status + vault.errorString());
-    MsgBox(&main, FileFailureText(doing, vault.path(), vault.errorString(), consequence));
+    setStatus(status + vault.errorString());
+    MsgBox(&window, FileFailureText(doing, vault.path(), vault.errorString(), consequence));
     return SaveOutcome::NotSaved;
 }
 
-SaveOutcome tellSaveFailure(Form1 &main, const VaultSession &vault)
+SaveOutcome tellSaveFailure(QWidget &window, const StatusLine &setStatus, const Vault &vault)
 {
-    return tellFailure(main, vault, QStringLiteral("Save failed: "), QStringLiteral("save"),
+    return tellFailure(window, setStatus, vault, QStringLiteral("Save failed: "),
+                       QStringLiteral("save"),
                        QStringLiteral("Your change was not saved; the file still holds what it "
                                       "held before."));
 }
 
-SaveOutcome reload(Form1 &main, VaultSession &vault)
+SaveOutcome reload(QWidget &window, const StatusLine &setStatus, Vault &vault)
 {
-    VaultContents contents;
-    const VaultSession::ReloadResult result = vault.reload(MasterPassword, &contents);
-    if (result == VaultSession::ReloadResult::Failed)
-        return tellFailure(main, vault, QStringLiteral("Reload failed: "), QStringLiteral("read"),
+    const Vault::ReloadResult result = vault.reload();
+    if (result == Vault::ReloadResult::Failed)
+        return tellFailure(window, setStatus, vault, QStringLiteral("Reload failed: "),
+                           QStringLiteral("read"),
                            QStringLiteral("Your change was not saved, and the list is as it was."));
-    if (result == VaultSession::ReloadResult::OtherPassword) {
-        main.SetStatus(QStringLiteral("Not saved: the vault file was changed by another program."));
-        MsgBox(&main,
+    if (result == Vault::ReloadResult::OtherPassword) {
+        setStatus(QStringLiteral("Not saved: the vault file was changed by another program."));
+        MsgBox(&window,
                QStringLiteral("The vault file \"%1\" now has another master password. Your change "
                               "was not saved, and the list is as it was. Close Corvelle and open "
                               "it again to open the new version.")
                    .arg(vault.path()));
         return SaveOutcome::NotSaved;
     }
-    main.entryModel()->replaceEntries(contents.entries);
-    main.SetStatus(QStringLiteral("Reloaded %1 entries from \"%2\"; your change was not saved.")
-                       .arg(contents.entries.size())
-                       .arg(vault.path()));
+    setStatus(QStringLiteral("Reloaded %1 entries from \"%2\"; your change was not saved.")
+                  .arg(vault.entries().size())
+                  .arg(vault.path()));
     return SaveOutcome::Reloaded;
 }
 
 } // namespace
 
-SaveOutcome SaveVault(Form1 &main)
+SaveOutcome SaveVault(Vault &vault, EntryChange &change, QWidget &window,
+                      const StatusLine &setStatus)
 {
-    VaultSession &vault = vaultSession();
-    const QList<Entry> &entries = main.entryModel()->entries();
-    switch (vault.save(MasterPassword, entries)) {
-    case VaultSession::SaveResult::Saved:
-        main.SetStatus(QStringLiteral("Saved ") + GeneralDateText(QDateTime::currentDateTime()));
+    switch (vault.apply(change)) {
+    case Vault::SaveResult::Saved:
+        setStatus(QStringLiteral("Saved ") + GeneralDateText(QDateTime::currentDateTime()));
         return SaveOutcome::Saved;
-    case VaultSession::SaveResult::Failed:
-        return tellSaveFailure(main, vault);
-    case VaultSession::SaveResult::ChangedOutside:
+    case Vault::SaveResult::Failed:
+        return tellSaveFailure(window, setStatus, vault);
+    case Vault::SaveResult::ChangedOutside:
         break;
     }
 
@@ -80,18 +81,18 @@ SaveOutcome SaveVault(Form1 &main)
     question.icon = QMessageBox::Warning;
     question.buttonTexts = { { QMessageBox::Reset, QStringLiteral("Reload") },
                              { QMessageBox::Save, QStringLiteral("Keep Mine") } };
-    switch (MsgBox(&main, question)) {
+    switch (MsgBox(&window, question)) {
     case QMessageBox::Reset:
-        return reload(main, vault);
+        return reload(window, setStatus, vault);
     case QMessageBox::Save:
-        if (!vault.saveOverChange(MasterPassword, entries))
-            return tellSaveFailure(main, vault);
-        main.SetStatus(
-            QStringLiteral("Saved %1; the other version is in \"%2\"")
-                .arg(GeneralDateText(QDateTime::currentDateTime()), vault.conflictCopyPath()));
+        if (!vault.applyOverChange(change))
+            return tellSaveFailure(window, setStatus, vault);
+        setStatus(QStringLiteral("Saved %1; the other version is in \"%2\"")
+                      .arg(GeneralDateText(QDateTime::currentDateTime()),
+                           vault.session().conflictCopyPath()));
         return SaveOutcome::Saved;
     default:
-        main.SetStatus(QStringLiteral("Not saved: the vault file was changed by another program."));
+        setStatus(QStringLiteral("Not saved: the vault file was changed by another program."));
         return SaveOutcome::NotSaved;
     }
 }

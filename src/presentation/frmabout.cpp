@@ -3,11 +3,8 @@
 #include "platform/pictures.h"
 #include "presentation/branding.h"
 #include "presentation/modskin.h"
-#include "vault/modglobals.h"
 #include "vault/programfolder.h"
 #include "vault/vaultfile.h"
-#include "vault/vaultlocation.h"
-#include "vault/vaultsession.h"
 #include "widgets/controls.h"
 #include "widgets/linklabel.h"
 #include "widgets/picturebox.h"
@@ -34,8 +31,8 @@ QString frmAbout::VaultNotice(const QString &folder, bool sealed)
                                    "reach it, or seal it with corvelle-cli seal."));
 }
 
-frmAbout::frmAbout(QWidget *parent)
-    : QWidget(parent, Controls::DialogFlags)
+frmAbout::frmAbout(const QString &vaultFolder, bool sealed)
+    : QWidget(nullptr, Controls::DialogFlags)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -67,8 +64,7 @@ frmAbout::frmAbout(QWidget *parent)
     lblWebsite->setObjectName(QStringLiteral("lblWebsite"));
     lblWebsite->setText(QStringLiteral("Website:"));
     lblWebsite->setGeometry(Twips::rect(1800, 2640, 4560, 255));
-    Label5 = Controls::label(this, "Label5",
-                             VaultNotice(vaultFolder(), modGlobals::vaultSession().isSealed()),
+    Label5 = Controls::label(this, "Label5", VaultNotice(vaultFolder, sealed),
                              Twips::rect(240, 3060, 6120, 1740));
     Label5->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Label5->setWordWrap(true);
@@ -87,9 +83,9 @@ frmAbout::frmAbout(QWidget *parent)
     connect(lblWebsite, &LinkLabel::clicked, this, &frmAbout::homepageRequested);
 }
 
-frmAbout *frmAbout::create()
+frmAbout *frmAbout::create(const QString &vaultFolder, bool sealed)
 {
-    auto *about = new frmAbout;
+    auto *about = new frmAbout(vaultFolder, sealed);
     about->load();
     return about;
 }

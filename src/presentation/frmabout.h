@@ -13,7 +13,8 @@ class frmAbout : public QWidget
     Q_OBJECT
 
 public:
-    static frmAbout *create();
+    // The box for the vault in the folder, sealed or not.
+    static frmAbout *create(const QString &vaultFolder, bool sealed);
     // Where the vault is, how to move it or keep it next to the program, and whether it is
     // sealed.
     static QString VaultNotice(const QString &folder, bool sealed);
@@ -35,7 +36,7 @@ Q_SIGNALS:
     void homepageRequested();
 
 private:
-    explicit frmAbout(QWidget *parent = nullptr);
+    frmAbout(const QString &vaultFolder, bool sealed);
     void load();
     void addSkinLabels();
 };

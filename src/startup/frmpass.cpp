@@ -6,7 +6,7 @@
 #include "presentation/modskin.h"
 #include "startup/vaultoperations.h"
 #include "vault/modglobals.h"
-#include "vault/vaultsession.h"
+#include "vault/vault.h"
 #include "vault/vaulttext.h"
 #include "widgets/controls.h"
 #include "widgets/twips.h"
@@ -223,36 +223,38 @@ void frmPass::createPassword()
         return;
     }
 
-    MasterPassword = password;
     Timer1->stop();
-    if (!m_main || !WriteFirstPassword(*m_main)) {
-        // Nothing was stored: the gate stays, with what was typed, for another try or Cancel.
-        MasterPassword.clear();
+    // Nothing stored: the gate stays, with what was typed, for another try or Cancel.
+    if (!m_main || !WriteFirstPassword(*m_main, password))
         Timer1->start();
-    }
 }
 
 frmPass::Verdict frmPass::passwordOpensVault(const QString &typed)
 {
-    VaultSession &vault = vaultSession();
-    if (!vault.isSealed())
-        return typed == StoredPassword ? Verdict::Admitted : Verdict::Wrong;
-    // Deriving the key takes a moment: the gate shows it is busy, and what is typed or clicked
-    // meanwhile reaches a disabled gate and is dropped rather than taken as another try.
-    setEnabled(false);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    QCoreApplication::processEvents();
-    const VaultSession::UnsealResult result = vault.unseal(typed);
-    QCoreApplication::processEvents();
-    QGuiApplication::restoreOverrideCursor();
-    setEnabled(true);
-    switch (result) {
-    case VaultSession::UnsealResult::Opened:
-        StoredPassword = typed;
-        return Verdict::Admitted;
-    case VaultSession::UnsealResult::WrongPassword:
+    if (!m_main)
         return Verdict::Wrong;
-    case VaultSession::UnsealResult::Refused:
+    Vault &vault = m_main->vault();
+    // Opening a sealed vault derives its key, which takes a moment: the gate shows it is busy,
+    // and what is typed or clicked meanwhile reaches a disabled gate and is dropped rather than
+    // taken as another try.
+    const bool deriving = vault.isSealed();
+    if (deriving) {
+        setEnabled(false);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        QCoreApplication::processEvents();
+    }
+    const Vault::Admission admission = vault.admit(typed);
+    if (deriving) {
+        QCoreApplication::processEvents();
+        QGuiApplication::restoreOverrideCursor();
+        setEnabled(true);
+    }
+    switch (admission) {
+    case Vault::Admission::Admitted:
+        return Verdict::Admitted;
+    case Vault::Admission::Wrong:
+        return Verdict::Wrong;
+    case Vault::Admission::Refused:
         break;
     }
     MsgBox(this,
@@ -269,7 +271,6 @@ void frmPass::verifyPassword()
     if (verdict == Verdict::Ended)
         return;
     if (verdict == Verdict::Admitted) {
-        MasterPassword = StoredPassword;
         Timer1->stop();
         if (m_main)
             LoadVault(*m_main);
@@ -307,6 +308,6 @@ void frmPass::endProgram()
 void frmPass::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    if (MasterPassword.isEmpty())
+    if (!m_main || !m_main->vault().isAdmitted())
         platform().endProgram();
 }

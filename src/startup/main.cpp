@@ -1,6 +1,5 @@
 #include "startup/frmsplash.h"
 #include "startup/programstart.h"
-#include "vault/modglobals.h"
 #include "vault/processguard.h"
 
 int main(int argc, char *argv[])
@@ -10,8 +9,5 @@ int main(int argc, char *argv[])
     auto *splash = new frmSplash;
     splash->load();
     splash->show();
-    const int status = QApplication::exec();
-    // Gives up the vault's lock before the process ends.
-    modGlobals::reset();
-    return status;
+    return QApplication::exec();
 }

@@ -5,9 +5,10 @@
 #include "platform/platform.h"
 #include "startup/frmpass.h"
 #include "vault/modglobals.h"
-#include "vault/vaultfile.h"
-#include "vault/vaultsession.h"
+#include "vault/vault.h"
+#include "vault/vaultlocation.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTimer>
 
@@ -22,7 +23,7 @@ void tell(Form1 &main, const QString &text)
     MsgBox(parent, text);
 }
 
-void tellFileFailure(Form1 &main, const QString &doing, const VaultSession &vault,
+void tellFileFailure(Form1 &main, const QString &doing, const Vault &vault,
                      const QString &consequence)
 {
     tell(main, FileFailureText(doing, vault.path(), vault.errorString(), consequence));
@@ -32,16 +33,16 @@ const QString ClosingUnchanged
     = QStringLiteral("The program will close now without changing the file.");
 
 // A vault that cannot be opened is told, and the program ends without writing.
-void closeUnchanged(Form1 &main, const QString &doing, const VaultSession &vault)
+void closeUnchanged(Form1 &main, const QString &doing, const Vault &vault)
 {
     tellFileFailure(main, doing, vault, ClosingUnchanged);
     platform().endProgram();
 }
 
 // Another window of ours is told to be used; the companion, when it holds the lock, is named.
-QString lockRefusal(const VaultSession &vault)
+QString lockRefusal(const Vault &vault)
 {
-    const VaultLock &lock = vault.vaultLock();
+    const VaultLock &lock = vault.session().vaultLock();
     if (lock.holderProgram() != VaultLock::CompanionName)
         return QStringLiteral("Corvelle is already open with the vault file \"%1\". Use the window "
                               "that is open; this one will close without changing the file.")
@@ -55,17 +56,18 @@ QString lockRefusal(const VaultSession &vault)
 
 // The vault's folder, its lock and the file itself, each refused with a message that ends the
 // program; true when the vault can be read.
-bool prepareVault(Form1 &main, VaultSession &vault)
+bool prepareVault(Form1 &main, Vault &vault)
 {
+    VaultSession &session = vault.session();
     const QString needsFolder
         = QStringLiteral("Corvelle keeps its vault in the folder \"%1\" and needs to write to "
                          "it. The program will close now.")
-              .arg(QDir::toNativeSeparators(vault.folder()));
-    if (!vault.ensureFolder()) {
+              .arg(QDir::toNativeSeparators(session.folder()));
+    if (!session.ensureFolder()) {
         tellFileFailure(main, QStringLiteral("create"), vault, needsFolder);
         return false;
     }
-    switch (vault.lock()) {
+    switch (session.lock()) {
     case VaultSession::LockResult::Taken:
         break;
     case VaultSession::LockResult::InUse:
@@ -75,13 +77,13 @@ bool prepareVault(Form1 &main, VaultSession &vault)
         tellFileFailure(main, QStringLiteral("lock"), vault, needsFolder);
         return false;
     }
-    vault.file().removeLeftoverTemporaries();
-    if (!vault.ensureExists()) {
+    session.file().removeLeftoverTemporaries();
+    if (!session.ensureExists()) {
         tellFileFailure(main, QStringLiteral("create"), vault, needsFolder);
         return false;
     }
     // A vault restored with a looser mode is the user's alone again from now on.
-    vault.file().makeOwnerOnly();
+    session.file().makeOwnerOnly();
     return true;
 }
 
@@ -89,7 +91,13 @@ bool prepareVault(Form1 &main, VaultSession &vault)
 
 Form1 *LoadMainWindow(QWidget *splash)
 {
-    auto *mainWindow = new Form1;
+    // The open vault is made here and handed to the main window, which lives as long as the
+    // program; it goes with it, and is closed (its lock given up, its secrets wiped) as the
+    // program ends.
+    auto *vault = new Vault(vaultFolder());
+    auto *mainWindow = new Form1(*vault);
+    vault->setParent(mainWindow);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, vault, &Vault::close);
     mainWindow->load(splash);
     OpenVault(*mainWindow);
     return mainWindow;
@@ -97,68 +105,62 @@ Form1 *LoadMainWindow(QWidget *splash)
 
 void OpenVault(Form1 &main)
 {
-    VaultSession &vault = vaultSession();
+    Vault &vault = main.vault();
     if (!prepareVault(main, vault)) {
         platform().endProgram();
         return;
     }
-    QString firstLine;
-    if (!vault.readFirstLine(&firstLine)) {
+    if (!vault.readFirstLine()) {
         closeUnchanged(main, QStringLiteral("read"), vault);
         return;
     }
     // A sealed vault always has a master password; the gate opens it with the typed one.
     if (vault.isSealed()) {
-        if (!vault.checkSealedHeader()) {
+        if (!vault.session().checkSealedHeader()) {
             closeUnchanged(main, QStringLiteral("open"), vault);
             return;
         }
         ShowVerifyMode(main);
         return;
     }
-    if (!firstLine.isEmpty()) {
-        StoredPassword = firstLine;
+    if (!vault.MasterPassword().isEmpty()) {
         ShowVerifyMode(main);
         // The entries are decoded while the user types; the check after Enter finds them ready,
         // unless the file changes meanwhile.
-        QTimer::singleShot(0, &main, [] { vaultSession().prefetch(); });
+        QTimer::singleShot(0, &vault, [&vault] { vault.prefetch(); });
         return;
     }
     // Entries under an empty first line are kept and written with the new master password.
-    VaultContents contents;
-    if (!vault.read(&contents)) {
+    if (!vault.readWithoutPassword()) {
         closeUnchanged(main, QStringLiteral("read"), vault);
         return;
     }
-    PendingEntries = contents.entries;
     ShowCreateMode(main);
 }
 
 void LoadVault(Form1 &main)
 {
-    VaultSession &vault = vaultSession();
-    VaultContents contents;
-    if (!vault.read(&contents)) {
+    Vault &vault = main.vault();
+    if (!vault.load()) {
         closeUnchanged(main, QStringLiteral("read"), vault);
         return;
     }
-    main.entryModel()->appendEntries(contents.entries);
-    main.SetStatus(QStringLiteral("Loaded %1 entries").arg(contents.entries.size()));
+    main.SetStatus(QStringLiteral("Loaded %1 entries").arg(vault.entries().size()));
     main.afterFormLoad();
 }
 
-bool WriteFirstPassword(Form1 &main)
+bool WriteFirstPassword(Form1 &main, const QString &password)
 {
-    VaultSession &vault = vaultSession();
+    Vault &vault = main.vault();
     // The write creates the file when it is missing: no separate creation step is needed.
-    switch (vault.writeFirstPassword(MasterPassword, PendingEntries)) {
-    case VaultSession::SaveResult::Saved:
+    switch (vault.createMasterPassword(password)) {
+    case Vault::SaveResult::Saved:
         break;
-    case VaultSession::SaveResult::Failed:
+    case Vault::SaveResult::Failed:
         tellFileFailure(main, QStringLiteral("write"), vault,
                         QStringLiteral("The master password was not stored. Please try again."));
         return false;
-    case VaultSession::SaveResult::ChangedOutside:
+    case Vault::SaveResult::ChangedOutside:
         tell(main,
              QStringLiteral("The vault file \"%1\" was changed by another program while Corvelle "
                             "waited for the new master password. Nothing was written; the program "
@@ -170,10 +172,6 @@ bool WriteFirstPassword(Form1 &main)
 
     // Closing hides the gate at once; it is deleted once its own key or click event is over.
     main.closeGate();
-    if (!PendingEntries.isEmpty()) {
-        main.entryModel()->appendEntries(PendingEntries);
-        PendingEntries.clear();
-    }
     main.SetStatus(QStringLiteral("Password created successfully"));
     main.afterFormLoad();
     return true;

@@ -1,37 +1,11 @@
 #include "vault/modglobals.h"
 
-#include "vault/vaultlocation.h"
-#include "vault/vaultsession.h"
-
 #include <QLocale>
-
-#include <memory>
 
 namespace modGlobals {
 
-QString MasterPassword;
-QString StoredPassword;
 bool PassMode = false;
 int TryCount = 0;
-QList<Entry> PendingEntries;
-
-namespace {
-
-std::unique_ptr<VaultSession> session;
-
-} // namespace
-
-VaultSession &vaultSession()
-{
-    if (!session)
-        session = std::make_unique<VaultSession>(vaultFolder());
-    return *session;
-}
-
-QString vaultPath()
-{
-    return vaultSession().path();
-}
 
 QString FileFailureText(const QString &doing, const QString &path, const QString &reason,
                         const QString &consequence)
@@ -54,12 +28,8 @@ QString GeneralDateText(const QDateTime &moment)
 
 void reset()
 {
-    MasterPassword.clear();
-    StoredPassword.clear();
     PassMode = false;
     TryCount = 0;
-    PendingEntries.clear();
-    session.reset();
 }
 
 } // namespace modGlobals

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sodium.h>
 #include <sys/stat.h>
 
 namespace {
@@ -28,7 +29,17 @@ VaultSession::VaultSession(const QString &folder)
     , m_lock(m_file.path() + QStringLiteral(".lock"))
 { }
 
-VaultSession::~VaultSession() = default;
+VaultSession::~VaultSession()
+{
+    wipeKey();
+}
+
+void VaultSession::wipeKey()
+{
+    if (!m_key.isEmpty())
+        sodium_memzero(m_key.data(), size_t(m_key.size()));
+    m_key.clear();
+}
 
 bool VaultSession::ensureFolder()
 {
@@ -120,14 +131,13 @@ VaultSession::UnsealResult VaultSession::unseal(const QString &masterPassword)
     m_sealed = true;
     m_header = header;
     m_key = key;
-    m_password = masterPassword;
     m_knownIdentity = identity;
     m_knownHash = contentHash(data);
     m_knowsVersion = true;
     return UnsealResult::Opened;
 }
 
-bool VaultSession::readImage(Image *image)
+bool VaultSession::readImage(Image *image, const QString &masterPassword)
 {
     image->identity = currentIdentity();
     if (!m_file.readBytes(&image->onDisk)) {
@@ -152,7 +162,7 @@ bool VaultSession::readImage(Image *image)
     if (image->header.salt != m_header.salt
         || image->header.parameters.opsLimit != m_header.parameters.opsLimit
         || image->header.parameters.memoryLimit != m_header.parameters.memoryLimit) {
-        if (!SealedVault::deriveKey(m_password, image->header, &image->key)) {
+        if (!SealedVault::deriveKey(masterPassword, image->header, &image->key)) {
             m_errorString = QStringLiteral("the key could not be derived");
             return false;
         }
@@ -189,7 +199,7 @@ void VaultSession::prefetch()
         m_prefetched = std::move(contents);
 }
 
-bool VaultSession::read(VaultContents *contents)
+bool VaultSession::read(VaultContents *contents, const QString &masterPassword)
 {
     const Identity identity = currentIdentity();
     if (m_prefetched && identity.exists && identity == m_knownIdentity) {
@@ -199,7 +209,7 @@ bool VaultSession::read(VaultContents *contents)
     }
     m_prefetched.reset();
     Image image;
-    if (!readImage(&image))
+    if (!readImage(&image, masterPassword))
         return false;
     *contents = VaultFile::parse(image.legacy);
     adopt(image);
@@ -211,7 +221,7 @@ VaultSession::ReloadResult VaultSession::reload(const QString &masterPassword,
 {
     m_prefetched.reset();
     Image image;
-    if (!readImage(&image))
+    if (!readImage(&image, masterPassword))
         return ReloadResult::Failed;
     *contents = VaultFile::parse(image.legacy);
     if (contents->firstLine != masterPassword)
@@ -243,26 +253,25 @@ bool VaultSession::sealFile(const QString &masterPassword,
         return false;
     }
     m_sealed = true;
-    m_password = masterPassword;
     return write(sealedImage(legacy));
 }
 
-bool VaultSession::unsealedBytes(QByteArray *legacy)
+bool VaultSession::unsealedBytes(QByteArray *legacy, const QString &masterPassword)
 {
     Image image;
-    if (!readImage(&image))
+    if (!readImage(&image, masterPassword))
         return false;
     *legacy = image.legacy;
     return true;
 }
 
-bool VaultSession::unsealFile()
+bool VaultSession::unsealFile(const QString &masterPassword)
 {
     Image image;
-    if (!readImage(&image))
+    if (!readImage(&image, masterPassword))
         return false;
     m_sealed = false;
-    m_key.clear();
+    wipeKey();
     return write(image.legacy);
 }
 
@@ -359,7 +368,7 @@ bool VaultSession::saveOverChange(const QString &masterPassword, const QList<Ent
     if (m_sealed) {
         SealedVault::Header header = SealedVault::newHeader(m_header.parameters);
         QByteArray key;
-        if (!SealedVault::deriveKey(m_password, header, &key)) {
+        if (!SealedVault::deriveKey(masterPassword, header, &key)) {
             m_errorString = QStringLiteral("the key could not be derived");
             return false;
         }

@@ -46,10 +46,12 @@ public:
     // an unknown version, with absurd parameters).
     bool checkSealedHeader();
     // Opens a sealed vault with the password. The key is derived once and kept for the saves of
-    // this run; a wrong password and a changed file both fail to open it.
+    // this run (the password itself is not kept); a wrong password and a changed file both fail
+    // to open it.
     UnsealResult unseal(const QString &masterPassword);
     // Reads the whole vault and remembers it as the version this run knows.
-    bool read(VaultContents *contents);
+    // The master password derives a key when a sealed vault was sealed again from outside.
+    bool read(VaultContents *contents, const QString &masterPassword = QString());
     // Reads the version written from outside to show it in place of this run's. It becomes the
     // version this run knows only when it opens with the master password; one with another
     // master password is shown to no one and is never written over without asking again.
@@ -72,9 +74,11 @@ public:
     // one atomic replace.
     bool sealFile(const QString &masterPassword, const SealedVault::Parameters &parameters = {});
     // Writes back the exact legacy bytes of a vault unsealed before.
-    bool unsealFile();
+    bool unsealFile(const QString &masterPassword = QString());
     // The legacy bytes of a vault opened before, sealed or not, as they are on disk now.
-    bool unsealedBytes(QByteArray *legacy);
+    bool unsealedBytes(QByteArray *legacy, const QString &masterPassword = QString());
+    // Forgets a sealed vault's key, its bytes overwritten first.
+    void wipeKey();
 
 private:
     struct Identity
@@ -104,7 +108,7 @@ private:
         SealedVault::Header header;
         QByteArray key;
     };
-    bool readImage(Image *image);
+    bool readImage(Image *image, const QString &masterPassword);
     void adopt(const Image &image);
     QByteArray sealedImage(const QByteArray &legacy) const;
 
@@ -119,5 +123,4 @@ private:
     std::optional<VaultContents> m_prefetched;
     SealedVault::Header m_header;
     QByteArray m_key;
-    QString m_password;
 };

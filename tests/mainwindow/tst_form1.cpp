@@ -4,6 +4,7 @@
 #include "startup/frmpass.h"
 #include "startup/vaultoperations.h"
 #include "support/fixturetest.h"
+#include "vault/vault.h"
 #include "widgets/picturebutton.h"
 
 #include <QAbstractItemModelTester>
@@ -131,7 +132,8 @@ void tst_Form1::loadsEntriesInFileOrder()
         entries.append({ u"user%1"_qs.arg(49 - i), u"pw%1"_qs.arg(i), u"site%1.org"_qs.arg(i) });
     m_fixture->writeVault(VaultFixture::vaultOf(u"master"_qs, entries));
 
-    auto *form = new Form1;
+    Vault vault(m_fixture->programFolder());
+    auto *form = new Form1(vault);
     QAbstractItemModelTester tester(form->entryModel(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     form->load();

@@ -3,6 +3,7 @@
 #include "startup/frmpass.h"
 #include "support/fixturetest.h"
 #include "vault/modglobals.h"
+#include "vault/vault.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -64,7 +65,7 @@ void tst_frmPass::firstRunCreatesVaultAndAsksForNewPassword()
     QTest::keyClick(gate->txtPass2, Qt::Key_Return);
 
     QCOMPARE(m_fixture->vaultBytes(), VaultFixture::line(u"Secret 1"_qs));
-    QCOMPARE(modGlobals::MasterPassword, u"Secret 1"_qs);
+    QVERIFY(mainWindow->vault().isAdmitted());
     QCOMPARE(mainWindow->statusText(), u"Password created successfully"_qs);
     QVERIFY(mainWindow->isVisible());
     QTRY_VERIFY(!m_fixture->gate());
@@ -132,7 +133,6 @@ void tst_frmPass::createModeRefusals()
     QCOMPARE(gate->txtPass->text(), cleared ? QString() : password);
     QCOMPARE(gate->txtPass2->text(), cleared ? QString() : retyped);
     QCOMPARE(m_fixture->vaultBytes(), QByteArray("\r\n"));
-    QVERIFY(modGlobals::MasterPassword.isEmpty());
     QVERIFY(!desktop.programEnded());
 }
 
@@ -170,7 +170,6 @@ void tst_frmPass::verifyModeLayoutAndAdmission()
     Form1 *mainWindow = m_fixture->startMainWindow();
     frmPass *gate = m_fixture->gate();
     QVERIFY(!modGlobals::PassMode);
-    QCOMPARE(modGlobals::StoredPassword, u"Master"_qs);
     QCOMPARE(gate->SkinLabel1->text(), u"Please enter your password"_qs);
     QVERIFY(gate->txtPass2->isHidden());
     QVERIFY(gate->SkinLabel3->isHidden());
@@ -182,7 +181,7 @@ void tst_frmPass::verifyModeLayoutAndAdmission()
     QTest::keyClick(gate->txtPass, Qt::Key_Return);
     QCOMPARE(mainWindow->statusText(), u"Loaded 1 entries"_qs);
     QCOMPARE(mainWindow->entryModel()->entries(), entries);
-    QCOMPARE(modGlobals::MasterPassword, u"Master"_qs);
+    QVERIFY(mainWindow->vault().isAdmitted());
     QVERIFY(mainWindow->isVisible());
     QTRY_VERIFY(!m_fixture->gate());
     QCOMPARE(m_fixture->vaultBytes(), vault);
@@ -219,7 +218,6 @@ void tst_frmPass::wrongPasswordRetriesThenEnds()
     QCOMPARE(desktop.boxes[3].buttons, QMessageBox::Ok);
     QVERIFY(desktop.programEnded());
     QVERIFY(!gate->Timer1->isActive());
-    QVERIFY(modGlobals::MasterPassword.isEmpty());
     QCOMPARE(m_fixture->vaultBytes(), VaultFixture::line(u"Master"_qs));
 }
 

@@ -8,6 +8,7 @@
 #include "vault/cipher.h"
 #include "vault/modglobals.h"
 #include "vault/programfolder.h"
+#include "vault/vault.h"
 #include "vault/vaultfile.h"
 
 #include <QApplication>
@@ -78,7 +79,7 @@ Form1 *VaultFixture::openWithPassword(const QString &password)
         qFatal("the gate did not open");
     passGate->txtPass->setText(password);
     QTest::mouseClick(passGate->cmdOK, Qt::LeftButton);
-    if (modGlobals::MasterPassword.isEmpty() || !mainWindow->isVisible()
+    if (!mainWindow->vault().isAdmitted() || !mainWindow->isVisible()
         || (gate() && gate()->isVisible()))
         qFatal("the gate did not admit the password \"%s\"", qPrintable(password));
     return mainWindow;

@@ -9,6 +9,9 @@
 #include "vault/modglobals.h"
 #include "vault/programfolder.h"
 #include "vault/sealedvault.h"
+#include "vault/vault.h"
+#include "vault/vaultfile.h"
+#include "vault/vaultlocation.h"
 #include "vault/vaultsession.h"
 #include "widgets/picturebutton.h"
 
@@ -38,6 +41,12 @@ private Q_SLOTS:
     void generalDateText();
 
 private:
+    // Hands the change to the main window's open vault through the one change path.
+    static modGlobals::SaveOutcome commit(Form1 *form, EntryChange change)
+    {
+        return modGlobals::SaveVault(form->vault(), change, *form,
+                                     [form](const QString &text) { form->SetStatus(text); });
+    }
 };
 
 void tst_VaultOperations::vaultThatCannotBeCreatedEndsTheProgram()
@@ -51,7 +60,7 @@ void tst_VaultOperations::vaultThatCannotBeCreatedEndsTheProgram()
     auto &desktop = m_fixture->desktop;
     QCOMPARE(desktop.boxes.size(), 1);
     QVERIFY(desktop.boxes[0].text.startsWith(u"Could not create the vault file \""_qs
-                                             + modGlobals::vaultPath() + u"\": "_qs));
+                                             + VaultFile(vaultFolder()).path() + u"\": "_qs));
     QVERIFY(desktop.programEnded());
     QVERIFY(!m_fixture->gate());
 }
@@ -62,7 +71,7 @@ void tst_VaultOperations::unreadableVaultEndsWithoutWriting()
     m_fixture->startMainWindow();
     auto &desktop = m_fixture->desktop;
     QCOMPARE(desktop.boxes.size(), 1);
-    QVERIFY(desktop.boxes[0].text.contains(modGlobals::vaultPath()));
+    QVERIFY(desktop.boxes[0].text.contains(m_fixture->vaultPath()));
     QVERIFY(desktop.programEnded());
     QVERIFY(!m_fixture->gate());
     QVERIFY(QFileInfo::exists(QDir(m_fixture->programFolder()).filePath(u"data.enc/inside"_qs)));
@@ -87,7 +96,7 @@ void tst_VaultOperations::failedFirstPasswordKeepsTheGate()
     QVERIFY(m_fixture->gate() && m_fixture->gate()->isVisible());
     QVERIFY(m_fixture->gate()->Timer1->isActive());
     QCOMPARE(m_fixture->gate()->txtPass->text(), u"first pass"_qs);
-    QVERIFY(modGlobals::MasterPassword.isEmpty());
+    QVERIFY(!form->vault().isAdmitted());
     QVERIFY(form->statusText().isEmpty());
 
     // Once the folder is fixed, the same gate stores the password.
@@ -102,36 +111,40 @@ void tst_VaultOperations::saveWritesDisplayedOrder()
     m_fixture->writeVault(VaultFixture::vaultOf(u"pw"_qs, { { u"b"_qs, u"2"_qs, QString() } }));
     Form1 *form = m_fixture->openWithPassword(u"pw"_qs);
     EntryListModel *model = form->entryModel();
-    model->addEntry({ u"A"_qs, u"1"_qs, u"x"_qs });
+    QCOMPARE(commit(form, EntryChange::add({ u"A"_qs, u"1"_qs, u"x"_qs }, 1)),
+             modGlobals::SaveOutcome::Saved);
+    QVERIFY(form->statusText().startsWith(u"Saved "_qs));
+    // Sorting only reorders the list; the next save writes the order shown.
     model->setSortState(true, 0, Qt::AscendingOrder);
-
-    QCOMPARE(modGlobals::SaveVault(*form), modGlobals::SaveOutcome::Saved);
+    QCOMPARE(commit(form, EntryChange::edit(1, { u"b"_qs, u"2"_qs, QString() }, 1)),
+             modGlobals::SaveOutcome::Saved);
     QCOMPARE(m_fixture->vaultBytes(),
              VaultFixture::vaultOf(
                  u"pw"_qs, { { u"A"_qs, u"1"_qs, u"x"_qs }, { u"b"_qs, u"2"_qs, QString() } }));
-    QVERIFY(form->statusText().startsWith(u"Saved "_qs));
 
     // A vault deleted while the program runs is written anew, whole.
     QVERIFY(QFile::remove(m_fixture->vaultPath()));
-    QCOMPARE(modGlobals::SaveVault(*form), modGlobals::SaveOutcome::Saved);
+    QCOMPARE(commit(form, EntryChange::remove(0)), modGlobals::SaveOutcome::Saved);
     QCOMPARE(m_fixture->vaultBytes(), VaultFixture::vaultOf(u"pw"_qs, model->entries()));
+    QCOMPARE(model->entries(), form->vault().entries());
 }
 
 void tst_VaultOperations::failedSaveKeepsPreviousFileAndSaysSo()
 {
-    const QByteArray before = VaultFixture::vaultOf(u"pw"_qs, { { u"u"_qs, u"p"_qs, u"l"_qs } });
+    const QList<Entry> entries = { { u"u"_qs, u"p"_qs, u"l"_qs } };
+    const QByteArray before = VaultFixture::vaultOf(u"pw"_qs, entries);
     m_fixture->writeVault(before);
     Form1 *form = m_fixture->openWithPassword(u"pw"_qs);
-    for (int i = 0; i < 100; ++i)
-        form->entryModel()->addEntry({ u"user"_qs, u"password"_qs, u"somewhere"_qs });
 
     auto saved = modGlobals::SaveOutcome::Saved;
     {
         const FileSizeLimit limit(before.size());
-        saved = modGlobals::SaveVault(*form);
+        saved = commit(form, EntryChange::add({ u"user"_qs, u"password"_qs, u"somewhere"_qs }, 1));
     }
     QCOMPARE(saved, modGlobals::SaveOutcome::NotSaved);
     QCOMPARE(m_fixture->vaultBytes(), before);
+    QCOMPARE(form->vault().entries(), entries);
+    QCOMPARE(form->entryModel()->entries(), entries);
     // A full disk says why, as the system does.
     QCOMPARE(form->statusText(), u"Save failed: "_qs + QString::fromLocal8Bit(strerror(EFBIG)));
     auto &desktop = m_fixture->desktop;

@@ -1,0 +1,142 @@
+#include "vault/vault.h"
+
+#include <sodium.h>
+
+namespace {
+
+// Overwrites the text's characters before it lets them go.
+void wipe(QString &text)
+{
+    if (!text.isEmpty())
+        sodium_memzero(text.data(), size_t(text.size()) * sizeof(QChar));
+    text.clear();
+}
+
+} // namespace
+
+Vault::Vault(const QString &folder, QObject *parent)
+    : QObject(parent)
+    , m_session(folder)
+{ }
+
+Vault::~Vault()
+{
+    close();
+}
+
+void Vault::close()
+{
+    m_session.unlock();
+    m_session.wipeKey();
+    wipe(m_masterPassword);
+    m_entries.clear();
+    m_admitted = false;
+}
+
+bool Vault::readFirstLine()
+{
+    return m_session.readFirstLine(&m_masterPassword);
+}
+
+bool Vault::readWithoutPassword()
+{
+    VaultContents contents;
+    if (!m_session.read(&contents))
+        return false;
+    m_entries = std::move(contents.entries);
+    return true;
+}
+
+Vault::Admission Vault::admit(const QString &typed)
+{
+    if (!m_session.isSealed()) {
+        m_admitted = !m_masterPassword.isEmpty() && typed == m_masterPassword;
+        return m_admitted ? Admission::Admitted : Admission::Wrong;
+    }
+    switch (m_session.unseal(typed)) {
+    case VaultSession::UnsealResult::Opened:
+        m_masterPassword = typed;
+        m_admitted = true;
+        return Admission::Admitted;
+    case VaultSession::UnsealResult::WrongPassword:
+        return Admission::Wrong;
+    case VaultSession::UnsealResult::Refused:
+        break;
+    }
+    return Admission::Refused;
+}
+
+bool Vault::load()
+{
+    VaultContents contents;
+    if (!m_session.read(&contents, m_masterPassword))
+        return false;
+    m_entries = std::move(contents.entries);
+    Q_EMIT entriesReplaced();
+    return true;
+}
+
+Vault::SaveResult Vault::createMasterPassword(const QString &password)
+{
+    const SaveResult result = m_session.writeFirstPassword(password, m_entries);
+    if (result == SaveResult::Saved) {
+        m_masterPassword = password;
+        m_admitted = true;
+        Q_EMIT entriesReplaced();
+    }
+    return result;
+}
+
+Vault::SaveResult Vault::apply(EntryChange &change)
+{
+    QList<EntryChange> changes { change };
+    const SaveResult result = apply(changes);
+    change = changes.first();
+    return result;
+}
+
+Vault::SaveResult Vault::apply(QList<EntryChange> &changes)
+{
+    for (EntryChange &change : changes)
+        change.apply(m_entries);
+    const SaveResult result = m_session.save(m_masterPassword, m_entries);
+    if (result != SaveResult::Saved) {
+        for (auto change = changes.crbegin(); change != changes.crend(); ++change)
+            change->undo(m_entries);
+        return result;
+    }
+    for (const EntryChange &change : std::as_const(changes))
+        Q_EMIT changed(change);
+    return result;
+}
+
+bool Vault::applyOverChange(EntryChange &change)
+{
+    change.apply(m_entries);
+    if (!m_session.saveOverChange(m_masterPassword, m_entries)) {
+        change.undo(m_entries);
+        return false;
+    }
+    Q_EMIT changed(change);
+    return true;
+}
+
+Vault::ReloadResult Vault::reload()
+{
+    VaultContents contents;
+    const ReloadResult result = m_session.reload(m_masterPassword, &contents);
+    if (result == ReloadResult::Reloaded) {
+        m_entries = std::move(contents.entries);
+        Q_EMIT entriesReplaced();
+    }
+    return result;
+}
+
+void Vault::reorder(const std::vector<int> &order)
+{
+    QList<Entry> entries;
+    entries.reserve(m_entries.size());
+    for (const int row : order)
+        entries.append(std::move(m_entries[row]));
+    m_entries = std::move(entries);
+}

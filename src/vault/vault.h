@@ -1,0 +1,79 @@
+#pragma once
+
+#include "vault/entrychange.h"
+#include "vault/vaultsession.h"
+
+#include <QObject>
+
+#include <vector>
+
+// The vault this run has open: its file, lock and version on disk (through the session), the
+// master password and the entries as last read or written. It holds the only copy of the master
+// password in the program. Every change to the entries goes through apply(), which saves at once
+// and, when nothing could be saved, puts back exactly the entries it had; the windows follow its
+// signals. Closing it wipes the master password and a sealed vault's key.
+class Vault : public QObject
+{
+    Q_OBJECT
+
+public:
+    using SaveResult = VaultSession::SaveResult;
+    using ReloadResult = VaultSession::ReloadResult;
+    enum class Admission { Admitted, Wrong, Refused };
+
+    explicit Vault(const QString &folder, QObject *parent = nullptr);
+    ~Vault() override;
+
+    VaultSession &session() { return m_session; }
+    const VaultSession &session() const { return m_session; }
+    QString path() const { return m_session.path(); }
+    QString errorString() const { return m_session.errorString(); }
+    bool isSealed() const { return m_session.isSealed(); }
+
+    // The master password: as the file stores it once its first line is read (a legacy vault),
+    // the typed one once it has opened a sealed vault, a new one once it is stored.
+    const QString &MasterPassword() const { return m_masterPassword; }
+    // Whether the user has been admitted with the master password.
+    bool isAdmitted() const { return m_admitted; }
+    const QList<Entry> &entries() const { return m_entries; }
+
+    // The first line: the stored master password, empty when there is none yet. A sealed vault
+    // has none to show and always has a master password.
+    bool readFirstLine();
+    // The entries of a vault without a master password, kept to be written with the new one.
+    bool readWithoutPassword();
+    // Reads and decodes a legacy vault ahead of time, while the gate waits for the password.
+    void prefetch() { m_session.prefetch(); }
+    // The typed password against the stored one; a sealed vault is opened with it.
+    Admission admit(const QString &typed);
+    // Reads the entries once the user is admitted.
+    bool load();
+    // Stores a new master password, with the entries found without one.
+    SaveResult createMasterPassword(const QString &password);
+
+    // Applies the changes and saves once. Saved: the windows are told by changed(). Otherwise the
+    // entries are exactly as before, nothing was written, and errorString() says why (Failed) or
+    // the file was changed from outside since it was read (ChangedOutside).
+    SaveResult apply(EntryChange &change);
+    SaveResult apply(QList<EntryChange> &changes);
+    // After ChangedOutside: keeps the other version beside the vault, then applies and saves.
+    bool applyOverChange(EntryChange &change);
+    // After ChangedOutside: takes the other version, when it opens with the master password.
+    ReloadResult reload();
+    // The order the list shows, as positions of the present entries: the next save writes it.
+    void reorder(const std::vector<int> &order);
+
+    // Gives up the lock and wipes what the vault held.
+    void close();
+
+Q_SIGNALS:
+    void changed(const EntryChange &change);
+    // The entries were replaced as a whole: loaded, reloaded, or kept under a new master password.
+    void entriesReplaced();
+
+private:
+    VaultSession m_session;
+    QString m_masterPassword;
+    QList<Entry> m_entries;
+    bool m_admitted = false;
+};
