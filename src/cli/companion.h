@@ -1,8 +1,9 @@
 #pragma once
 
 #include "cli/clipboard.h"
-#include "vault/vaultfile.h"
+#include "vault/entrychange.h"
 
+#include <QCommandLineOption>
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +11,7 @@
 
 class QCommandLineParser;
 class QTextStream;
-class VaultSession;
+class Vault;
 
 // The clipboard for `clip`: the desktop's when it could be had, or why not and the exit status
 // that says so (bad usage without a display, a file that could not be read without the module).
@@ -22,8 +23,9 @@ struct ClipboardAccess
     int status = 2;
 };
 
-// corvelle-cli: the vault's entries from the terminal and from scripts, through the same vault
-// code, the same location rule, lock and checks as the window program.
+// corvelle-cli: the vault's entries from the terminal and from scripts, through the same open
+// vault, the same location rule, lock and checks as the window program. This is what the
+// commands share; each command is a file of its own, named in the table of commands.h.
 class Companion
 {
 public:
@@ -34,60 +36,52 @@ public:
 
     // arguments[0] is the program, arguments[1] the command.
     int run(const QStringList &arguments);
-
     static QString generalHelp();
+
+    QTextStream &out() { return m_out; }
+    QTextStream &err() { return m_err; }
+    ClipboardAccess &clipboard() { return m_clipboard; }
+    // Writes "corvelle-cli: " and the message to standard error; returns the status.
+    int fail(int status, const QString &message);
+    // Bytes straight to standard output, past the text stream; a failure's reason is kept.
+    void writeOut(const QByteArray &bytes);
+
+    // The vault, made on first use; open() admits the user to it.
+    Vault &vault();
+    // Opens the vault and admits the user with the master password; writing takes the lock.
+    int open(QCommandLineParser &parser, bool forWriting);
+    // Opens the vault, then finds the row its one argument names (missing says what is wanted).
+    int openRow(QCommandLineParser &parser, bool forWriting, const QString &missing, int *row);
+    // Opens the vault, then finds the row the argument names.
+    int openAt(QCommandLineParser &parser, bool forWriting, const QString &rowText, int *row);
+    // Takes the vault's lock for a change; a program that holds it is named.
+    int lock();
+    // Hands the changes to the vault, which saves them at once or keeps what it had.
+    int commit(QList<EntryChange> &changes);
+    int commit(EntryChange change);
+
+    // A new password, asked for twice on the terminal or read from standard input.
+    bool readNewPassword(QCommandLineParser &parser, const QString &what, QString *password,
+                         int *status);
+    int rowArgument(const QString &text, int *row);
+    // The --length of a generated password; bad usage when it is out of range.
+    int lengthValue(QCommandLineParser &parser, int *length);
+
+    static QCommandLineOption passwordStdinOption();
+    static QCommandLineOption lengthOption();
 
 private:
     int runCommand(const QStringList &arguments);
     // Why what was written to standard output did not all reach it, or empty.
     QString outputProblem();
-    // Bytes straight to standard output, past the text stream; a failure's reason is kept.
-    void writeOut(const QByteArray &bytes);
-    int listAll(QCommandLineParser &parser);
-    int find(QCommandLineParser &parser);
-    int list(QCommandLineParser &parser, bool finding);
-    int show(QCommandLineParser &parser);
-    int clip(QCommandLineParser &parser);
-    // `clip --hold FIELD`: the background copy that keeps a value on the clipboard.
-    int holdClipboard(const QString &field);
-    int add(QCommandLineParser &parser);
-    int edit(QCommandLineParser &parser);
-    int remove(QCommandLineParser &parser);
-    int generate(QCommandLineParser &parser);
-    int exportTo(QCommandLineParser &parser);
-    int importFrom(QCommandLineParser &parser);
-    int check(QCommandLineParser &parser);
-    int init(QCommandLineParser &parser);
-    int sealVault(QCommandLineParser &parser);
-    int unsealVault(QCommandLineParser &parser);
-
-    // Opens the vault and admits the user with the master password; writing takes the lock.
-    int open(QCommandLineParser &parser, bool forWriting);
-    int openSealed(QCommandLineParser &parser);
-    // Takes the vault's lock for a change; a program that holds it is named.
-    int lock();
-    // Whether writing the path would replace the vault or a file kept beside it.
-    bool isManagedPath(const QString &path) const;
-    int readMasterPassword(QCommandLineParser &parser, QString *typed);
-    int save();
     bool readPassword(QCommandLineParser &parser, const QString &prompt, QString *password);
-    bool readNewPassword(QCommandLineParser &parser, const QString &what, QString *password,
-                         int *status);
-    int rowArgument(const QString &text, int *row);
-    // Opens the vault, then finds the row its one argument names (missing says what is wanted).
-    int openRow(QCommandLineParser &parser, bool forWriting, const QString &missing, int *row);
-    // Opens the vault, then finds the row the argument names.
-    int openAt(QCommandLineParser &parser, bool forWriting, const QString &rowText, int *row);
-    // The --length of a generated password; bad usage when it is out of range.
-    int lengthOption(QCommandLineParser &parser, int *length);
-    int fail(int status, const QString &message);
+    int readMasterPassword(QCommandLineParser &parser, QString *typed);
+    // The typed password against the vault's; says so, and why a look-alike is not sealed.
+    int admit(QCommandLineParser &parser);
 
     QTextStream &m_out;
     QTextStream &m_err;
     ClipboardAccess m_clipboard;
-    std::unique_ptr<VaultSession> m_vault;
-    VaultContents m_contents;
-    QString m_masterPassword;
-    bool m_stdinUsed = false;
+    std::unique_ptr<Vault> m_vault;
     int m_outputErrno = 0;
 };

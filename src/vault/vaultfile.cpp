@@ -19,11 +19,6 @@ constexpr QByteArrayView LineEnd = "\r\n";
 // "|||" as it stands in the file.
 constexpr char CipheredBar = char(Cipher::cipherByte('|'));
 
-bool isBlankLine(QByteArrayView line)
-{
-    return line.isEmpty() || line == " ";
-}
-
 // The end of the line that starts at begin, and where the next one starts.
 const char *lineEnd(const char *begin, const char *end, const char **next)
 {
@@ -180,6 +175,11 @@ int VaultFile::removeLeftoverTemporaries() const
     return removed;
 }
 
+bool VaultFile::isBlankRecord(QByteArrayView line)
+{
+    return line.isEmpty() || line == " ";
+}
+
 QList<QByteArrayView> VaultFile::splitLines(QByteArrayView data)
 {
     QList<QByteArrayView> lines;
@@ -218,7 +218,7 @@ VaultContents VaultFile::parse(QByteArrayView data)
     while (p < end) {
         stop = lineEnd(p, end, &next);
         const QByteArrayView line(p, stop - p);
-        if (!isBlankLine(line))
+        if (!isBlankRecord(line))
             contents.entries.append(parseRecord(line));
         p = next;
     }

@@ -49,6 +49,8 @@ public:
     // A line ends at CR, and an LF right after the CR belongs to the line end; a lone LF is data.
     // The end of the data ends the last line, so data that ends in CR LF has no empty line after.
     static QList<QByteArrayView> splitLines(QByteArrayView data);
+    // A line after the first that holds no entry and is skipped: empty, or one blank.
+    static bool isBlankRecord(QByteArrayView line);
     // The deciphered first line of a whole file: the master password.
     static QString firstLineOf(QByteArrayView data);
     // The whole file in one pass; lines that are empty or one blank after the first are skipped.

@@ -1,0 +1,65 @@
+#include "cli/commands.h"
+
+#include "cli/companion.h"
+
+#include <QCommandLineParser>
+
+namespace CompanionCommands {
+
+void describePasswordOnly(QCommandLineParser &parser)
+{
+    parser.addOption(Companion::passwordStdinOption());
+}
+
+} // namespace CompanionCommands
+
+QString exitStatuses()
+{
+    return u"Exit status: 0 done; 1 not found or nothing to do; 2 wrong password or bad usage; "
+           "3 the vault or another file could not be read or written."_qs;
+}
+
+QString Companion::generalHelp()
+{
+    QString text = u"Usage: corvelle-cli COMMAND [OPTIONS]\n\n"
+                   "The entries of Corvelle's vault from the terminal. The vault is the one the "
+                   "window program uses: data.enc next to the program when one is there, "
+                   "otherwise in $XDG_DATA_HOME/Corvelle (normally ~/.local/share/Corvelle).\n\n"
+                   "Commands:\n"_qs;
+    for (const CompanionCommand &command : companionCommands()) {
+        const QString usage
+            = QString::fromLatin1(command.name) + u' ' + QString::fromLatin1(command.arguments);
+        text += u"  " + usage.leftJustified(40) + QString::fromLatin1(command.summary) + u'\n';
+    }
+    text += u"\n\"corvelle-cli COMMAND --help\" describes a command and its options.\n"
+            "The master password is asked for on the terminal without echo, or read from "
+            "standard input with --password-stdin.\n\n"_qs
+        + exitStatuses() + u'\n';
+    return text;
+}
+
+std::span<const CompanionCommand> companionCommands()
+{
+    using namespace CompanionCommands;
+    static constexpr CompanionCommand commands[] = {
+        { "ls", "", "list the entries with their row numbers", describeList, ls },
+        { "find", "TEXT", "list the entries whose user name, password or location holds TEXT",
+          describeFind, find },
+        { "show", "ROW", "show one entry", describeShow, show },
+        { "clip", "ROW [username|password|location]", "copy a field to the clipboard for a while",
+          describeClip, clip },
+        { "add", "--username U", "add an entry", describeAdd, add },
+        { "edit", "ROW", "change an entry", describeEdit, edit },
+        { "rm", "ROW", "delete an entry", describeRm, rm },
+        { "generate", "", "print a new random password", describeGenerate, generate },
+        { "export", "FILE.csv", "write the entries to a CSV file (plain text)", describeExport,
+          exportCsv },
+        { "import", "FILE.csv", "add the entries of a CSV file", describeImport, importCsv },
+        { "check", "", "report what in the vault loads unusually", describePasswordOnly, check },
+        { "init", "", "create a new vault with a master password", describePasswordOnly, init },
+        { "seal", "", "encrypt the vault with the master password", describeSeal, seal },
+        { "unseal", "", "turn a sealed vault back into the legacy file", describePasswordOnly,
+          unseal },
+    };
+    return commands;
+}

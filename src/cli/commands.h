@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+#include <span>
+
+class Companion;
+class QCommandLineParser;
+
+// A command of corvelle-cli: its name and summary for the help, the options and arguments it
+// takes, and what it does. Each is a file of its own under src/cli/, and named once, in the table
+// that companionCommands() returns.
+struct CompanionCommand
+{
+    const char *name;
+    const char *arguments;
+    const char *summary;
+    // Adds the command's options and arguments, and more of its description where it needs it.
+    void (*describe)(QCommandLineParser &parser);
+    int (*run)(Companion &companion, QCommandLineParser &parser);
+};
+
+std::span<const CompanionCommand> companionCommands();
+// What each exit status means, for every help text.
+QString exitStatuses();
+
+// The commands, each in the file of its name.
+namespace CompanionCommands {
+
+void describeList(QCommandLineParser &parser);
+int ls(Companion &companion, QCommandLineParser &parser);
+void describeFind(QCommandLineParser &parser);
+int find(Companion &companion, QCommandLineParser &parser);
+void describeShow(QCommandLineParser &parser);
+int show(Companion &companion, QCommandLineParser &parser);
+void describeClip(QCommandLineParser &parser);
+int clip(Companion &companion, QCommandLineParser &parser);
+void describeAdd(QCommandLineParser &parser);
+int add(Companion &companion, QCommandLineParser &parser);
+void describeEdit(QCommandLineParser &parser);
+int edit(Companion &companion, QCommandLineParser &parser);
+void describeRm(QCommandLineParser &parser);
+int rm(Companion &companion, QCommandLineParser &parser);
+void describeGenerate(QCommandLineParser &parser);
+int generate(Companion &companion, QCommandLineParser &parser);
+void describeExport(QCommandLineParser &parser);
+int exportCsv(Companion &companion, QCommandLineParser &parser);
+void describeImport(QCommandLineParser &parser);
+int importCsv(Companion &companion, QCommandLineParser &parser);
+// check, init and unseal take the master password only.
+void describePasswordOnly(QCommandLineParser &parser);
+int check(Companion &companion, QCommandLineParser &parser);
+int init(Companion &companion, QCommandLineParser &parser);
+void describeSeal(QCommandLineParser &parser);
+int seal(Companion &companion, QCommandLineParser &parser);
+int unseal(Companion &companion, QCommandLineParser &parser);
+
+} // namespace CompanionCommands

@@ -1,0 +1,69 @@
+#include "cli/commands.h"
+#include "cli/companion.h"
+#include "cli/csvfile.h"
+#include "vault/vault.h"
+#include "vault/vaulttext.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QTextStream>
+
+namespace CompanionCommands {
+
+void describeImport(QCommandLineParser &parser)
+{
+    describeExport(parser);
+    parser.addOption(QCommandLineOption(u"skip-bad"_qs,
+                                        u"Store the rows that can be stored and report "
+                                        "the others, instead of storing nothing."_qs));
+}
+
+int importCsv(Companion &companion, QCommandLineParser &parser)
+{
+    if (parser.positionalArguments().size() != 1)
+        return companion.fail(Companion::Usage, u"import needs the FILE to read"_qs);
+    const QString path = parser.positionalArguments().first();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return companion.fail(
+            Companion::FileError,
+            QStringLiteral("could not read \"%1\": %2").arg(path, file.errorString()));
+    QList<CsvFile::Row> rows;
+    QString error;
+    if (!CsvFile::read(file.readAll(), &rows, &error))
+        return companion.fail(Companion::Usage, QStringLiteral("%1: %2").arg(path, error));
+    if (const int status = companion.open(parser, true); status != Companion::Ok)
+        return status;
+
+    QList<EntryChange> changes;
+    int position = int(companion.vault().entries().size());
+    int bad = 0;
+    for (CsvFile::Row &row : rows) {
+        if (row.problem.isEmpty())
+            row.problem = VaultText::entryProblem(row.entry);
+        if (row.problem.isEmpty()) {
+            changes.append(EntryChange::add(row.entry, position++));
+            continue;
+        }
+        ++bad;
+        companion.err() << path << ':' << row.line << ": " << row.problem << Qt::endl;
+    }
+    if (bad && !parser.isSet(u"skip-bad"_qs))
+        return companion.fail(Companion::Usage,
+                              QStringLiteral("%1 of %2 rows cannot be stored; nothing was "
+                                             "imported (--skip-bad stores the others)")
+                                  .arg(bad)
+                                  .arg(rows.size()));
+    if (changes.isEmpty())
+        return companion.fail(Companion::NotFound, u"there was nothing to import"_qs);
+    if (const int saved = companion.commit(changes); saved != Companion::Ok)
+        return saved;
+    QTextStream &err = companion.err();
+    err << "Imported " << changes.size() << " entries";
+    if (bad)
+        err << "; skipped " << bad;
+    err << "." << Qt::endl;
+    return Companion::Ok;
+}
+
+} // namespace CompanionCommands

@@ -1,0 +1,9 @@
+#pragma once
+
+class Companion;
+class QCommandLineParser;
+
+// The listing that ls prints and find narrows: the entries with their row numbers, as a table,
+// tab-separated values or JSON, passwords hidden unless asked for. When finding, only the entries
+// whose fields hold the one argument, in any letter case.
+int listEntries(Companion &companion, QCommandLineParser &parser, bool finding);

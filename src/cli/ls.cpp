@@ -1,0 +1,190 @@
+#include "cli/commands.h"
+#include "cli/companion.h"
+#include "cli/listing.h"
+#include "vault/vault.h"
+
+#include <QCommandLineParser>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+// A field in a tab-separated line: backslashes, tabs and line ends written as escapes.
+QString tsvField(QString text)
+{
+    return text.replace(u"\\"_qs, u"\\\\"_qs)
+        .replace(u"\t"_qs, u"\\t"_qs)
+        .replace(u"\n"_qs, u"\\n"_qs)
+        .replace(u"\r"_qs, u"\\r"_qs);
+}
+
+char16_t folded(char16_t character)
+{
+    if (character < 0x80)
+        return character >= u'A' && character <= u'Z' ? char16_t(character + 32) : character;
+    return QChar::toCaseFolded(character);
+}
+
+QString foldedCase(QString text)
+{
+    for (QChar &character : text)
+        character = QChar(folded(character.unicode()));
+    return text;
+}
+
+// Whether the text holds the needle, ignoring letter case; the needle is folded already.
+bool containsFolded(QStringView text, QStringView needle)
+{
+    if (needle.isEmpty())
+        return true;
+    const char16_t first = needle[0].unicode();
+    for (qsizetype i = 0; i + needle.size() <= text.size(); ++i) {
+        if (folded(text[i].unicode()) != first)
+            continue;
+        qsizetype j = 1;
+        while (j < needle.size() && folded(text[i + j].unicode()) == needle[j].unicode())
+            ++j;
+        if (j == needle.size())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+namespace CompanionCommands {
+
+void describeList(QCommandLineParser &parser)
+{
+    parser.addOption(Companion::passwordStdinOption());
+    parser.addOption(QCommandLineOption(u"show-passwords"_qs, u"Show the passwords too."_qs));
+    parser.addOption(QCommandLineOption(u"format"_qs, u"table (the default), tsv or json."_qs,
+                                        u"FORMAT"_qs, u"table"_qs));
+}
+
+int ls(Companion &companion, QCommandLineParser &parser)
+{
+    return listEntries(companion, parser, false);
+}
+
+} // namespace CompanionCommands
+
+int listEntries(Companion &companion, QCommandLineParser &parser, bool finding)
+{
+    const QString format = parser.value(u"format"_qs);
+    if (format != u"table" && format != u"tsv" && format != u"json")
+        return companion.fail(
+            Companion::Usage,
+            QStringLiteral("unknown format \"%1\"; use table, tsv or json").arg(format));
+    if (finding && parser.positionalArguments().size() != 1)
+        return companion.fail(Companion::Usage, u"find needs the TEXT to look for"_qs);
+    if (const int status = companion.open(parser, false); status != Companion::Ok)
+        return status;
+
+    const QList<Entry> &entries = companion.vault().entries();
+    const bool passwords = parser.isSet(u"show-passwords"_qs);
+    const QString folded = foldedCase(parser.positionalArguments().value(0));
+    const auto holds = [&](const QString &field) { return containsFolded(field, folded); };
+    QList<int> rows;
+    rows.reserve(entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const Entry &entry = entries[i];
+        if (!finding || holds(entry.username) || holds(entry.password) || holds(entry.location))
+            rows.append(int(i) + 1);
+    }
+    const auto columns = [&](const Entry &entry) {
+        return passwords
+            ? QList<const QString *> { &entry.username, &entry.password, &entry.location }
+            : QList<const QString *> { &entry.username, &entry.location };
+    };
+
+    QString output;
+    if (format == u"json") {
+        QJsonArray array;
+        for (const int row : std::as_const(rows)) {
+            const Entry &entry = entries[row - 1];
+            QJsonObject object { { u"row"_qs, row },
+                                 { u"username"_qs, entry.username },
+                                 { u"location"_qs, entry.location } };
+            if (passwords)
+                object.insert(u"password"_qs, entry.password);
+            array.append(object);
+        }
+        output = QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
+    } else if (format == u"tsv") {
+        output = passwords ? u"row\tusername\tpassword\tlocation\n"_qs
+                           : u"row\tusername\tlocation\n"_qs;
+        for (const int row : std::as_const(rows)) {
+            output += QString::number(row);
+            for (const QString *field : columns(entries[row - 1]))
+                output += u'\t' + tsvField(*field);
+            output += u'\n';
+        }
+    } else {
+        // Columns as wide as their widest cell, up to 40 characters; the last one unpadded.
+        const QStringList head = passwords
+            ? QStringList { u"#"_qs, u"User name"_qs, u"Password"_qs, u"Location"_qs }
+            : QStringList { u"#"_qs, u"User name"_qs, u"Location"_qs };
+        QList<qsizetype> widths;
+        for (const QString &title : head)
+            widths.append(title.size());
+        widths[0] = std::max(widths[0], QString::number(rows.isEmpty() ? 0 : rows.last()).size());
+        for (const int row : std::as_const(rows)) {
+            const QList<const QString *> fields = columns(entries[row - 1]);
+            for (qsizetype i = 0; i + 1 < fields.size(); ++i)
+                widths[i + 1] = std::max(widths[i + 1], std::min<qsizetype>(fields[i]->size(), 40));
+        }
+        // Written as UTF-8 straight into a buffer that goes out in pieces: a long listing never
+        // sits in memory whole, and no text is converted twice.
+        QByteArray bytes;
+        bytes.reserve(64 * 1024 + 4096);
+        const auto addCell = [&](QStringView cell, qsizetype column, bool last) {
+            const qsizetype start = bytes.size();
+            const qsizetype padding
+                = last ? 0 : std::max<qsizetype>(widths[column] - cell.size(), 0) + 2;
+            bytes.resize(start + 3 * cell.size() + padding);
+            char *out = bytes.data() + start;
+            for (const QChar character : cell) {
+                const char16_t c = character.unicode();
+                if (c == u'\n' || c == u'\r' || c == u'\t') {
+                    *out++ = ' ';
+                } else if (c < 0x80) {
+                    *out++ = char(c);
+                } else if (c < 0x800) {
+                    *out++ = char(0xC0 | (c >> 6));
+                    *out++ = char(0x80 | (c & 0x3F));
+                } else {
+                    *out++ = char(0xE0 | (c >> 12));
+                    *out++ = char(0x80 | ((c >> 6) & 0x3F));
+                    *out++ = char(0x80 | (c & 0x3F));
+                }
+            }
+            out = std::fill_n(out, padding, ' ');
+            bytes.resize(out - bytes.constData());
+        };
+        companion.out().flush();
+        for (qsizetype i = 0; i < head.size(); ++i)
+            addCell(head[i], i, i + 1 == head.size());
+        bytes += '\n';
+        for (const int row : std::as_const(rows)) {
+            addCell(QString::number(row), 0, false);
+            const QList<const QString *> fields = columns(entries[row - 1]);
+            for (qsizetype i = 0; i < fields.size(); ++i)
+                addCell(*fields[i], i + 1, i + 1 == fields.size());
+            bytes += '\n';
+            if (bytes.size() > 64 * 1024) {
+                companion.writeOut(bytes);
+                bytes.resize(0);
+            }
+        }
+        companion.writeOut(bytes);
+    }
+    companion.out() << output;
+    companion.out().flush();
+    std::fflush(stdout);
+    return finding && rows.isEmpty() ? Companion::NotFound : Companion::Ok;
+}
