@@ -33,6 +33,8 @@ private Q_SLOTS:
     void unreadableVaultEndsWithoutWriting();
     void failedFirstPasswordKeepsTheGate();
     void saveWritesDisplayedOrder();
+    void everyChangeTakesOnePath_data();
+    void everyChangeTakesOnePath();
     void failedSaveKeepsPreviousFileAndSaysSo();
     void secondStartIsRefused();
     void sealedVaultOpensThroughTheGate();
@@ -127,6 +129,89 @@ void tst_VaultOperations::saveWritesDisplayedOrder()
     QCOMPARE(commit(form, EntryChange::remove(0)), modGlobals::SaveOutcome::Saved);
     QCOMPARE(m_fixture->vaultBytes(), VaultFixture::vaultOf(u"pw"_qs, model->entries()));
     QCOMPARE(model->entries(), form->vault().entries());
+}
+
+void tst_VaultOperations::everyChangeTakesOnePath_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("outcome");
+    const QStringList outcomes
+        = { u"saved"_qs, u"failed"_qs, u"reload"_qs, u"keep mine"_qs, u"cancel"_qs };
+    for (const auto &[kind, name] : { std::pair { EntryChange::Kind::Add, "add" },
+                                      std::pair { EntryChange::Kind::Edit, "edit" },
+                                      std::pair { EntryChange::Kind::Delete, "delete" } }) {
+        for (const QString &outcome : outcomes)
+            QTest::addRow("%s, %s", name, qPrintable(outcome)) << int(kind) << outcome;
+    }
+}
+
+void tst_VaultOperations::everyChangeTakesOnePath()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, outcome);
+    const Entry a { u"a"_qs, u"1"_qs, u"x"_qs };
+    const Entry b { u"b"_qs, u"2"_qs, u"y"_qs };
+    const Entry changed { u"c"_qs, u"3"_qs, u"z"_qs };
+    const QList<Entry> before = { a, b };
+    const QList<Entry> theirs = { a, b, { u"t"_qs, u"4"_qs, QString() } };
+    QList<Entry> mine = before;
+    EntryChange change;
+    switch (EntryChange::Kind(kind)) {
+    case EntryChange::Kind::Add:
+        change = EntryChange::add(changed, 2);
+        mine.append(changed);
+        break;
+    case EntryChange::Kind::Edit:
+        change = EntryChange::edit(0, changed, 0);
+        mine[0] = changed;
+        break;
+    case EntryChange::Kind::Delete:
+        change = EntryChange::remove(1);
+        mine.removeAt(1);
+        break;
+    }
+    m_fixture->writeVault(VaultFixture::vaultOf(u"pw"_qs, before));
+    Form1 *form = m_fixture->openWithPassword(u"pw"_qs);
+    auto &desktop = m_fixture->desktop;
+    const QMap<QString, QMessageBox::StandardButton> answers = {
+        { u"reload"_qs, QMessageBox::Reset },
+        { u"keep mine"_qs, QMessageBox::Save },
+        { u"cancel"_qs, QMessageBox::Cancel },
+    };
+    if (answers.contains(outcome)) {
+        m_fixture->writeVault(VaultFixture::vaultOf(u"pw"_qs, theirs));
+        desktop.answers.enqueue(answers[outcome]);
+    }
+    modGlobals::SaveOutcome result;
+    {
+        const FileSizeLimit limit(outcome == u"failed" ? 10 : RLIM_INFINITY);
+        result = commit(form, change);
+    }
+
+    QList<Entry> shown = mine;
+    QList<Entry> file = mine;
+    QString status = u"Saved "_qs;
+    if (outcome == u"failed") {
+        shown = file = before;
+        status = u"Save failed: "_qs + QString::fromLocal8Bit(strerror(EFBIG));
+    } else if (outcome == u"reload") {
+        shown = file = theirs;
+        status = u"Reloaded 3 entries from \""_qs + m_fixture->vaultPath();
+    } else if (outcome == u"cancel") {
+        shown = before;
+        file = theirs;
+        status = u"Not saved: the vault file was changed by another program."_qs;
+    }
+    QCOMPARE(result,
+             outcome == u"saved" || outcome == u"keep mine"
+                 ? modGlobals::SaveOutcome::Saved
+                 : (outcome == u"reload" ? modGlobals::SaveOutcome::Reloaded
+                                         : modGlobals::SaveOutcome::NotSaved));
+    QCOMPARE(form->vault().entries(), shown);
+    QCOMPARE(form->entryModel()->entries(), shown);
+    QCOMPARE(m_fixture->vaultBytes(), VaultFixture::vaultOf(u"pw"_qs, file));
+    QVERIFY2(form->statusText().startsWith(status), qPrintable(form->statusText()));
+    QVERIFY(desktop.answers.isEmpty());
 }
 
 void tst_VaultOperations::failedSaveKeepsPreviousFileAndSaysSo()
