@@ -85,10 +85,9 @@ void frmAdd::load(const Entry *editing)
         modSkin::SkinWindow(this);
 }
 
-bool frmAdd::refuse(const QString &message)
+void frmAdd::refuse(const QString &message)
 {
     MsgBox(this, message, QStringLiteral("Error"));
-    return false;
 }
 
 void frmAdd::save()

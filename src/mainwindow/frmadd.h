@@ -39,5 +39,5 @@ private:
     void load(const Entry *editing);
     void save();
     // The message box for a field that cannot be saved; the dialog keeps its contents.
-    bool refuse(const QString &message);
+    void refuse(const QString &message);
 };
