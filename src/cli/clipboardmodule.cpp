@@ -23,13 +23,13 @@ xcb_window_t x11ClipboardOwner()
     static const xcb_atom_t clipboard = [connection] {
         xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
             connection, xcb_intern_atom(connection, false, 9, "CLIPBOARD"), nullptr);
-        const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(reply);
         return atom;
     }();
     xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(
         connection, xcb_get_selection_owner(connection, clipboard), nullptr);
-    const xcb_window_t owner = reply ? reply->owner : XCB_NONE;
+    const xcb_window_t owner = reply ? reply->owner : xcb_window_t(XCB_NONE);
     std::free(reply);
     return owner;
 }
