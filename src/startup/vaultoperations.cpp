@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QTimer>
 
 namespace modGlobals {
 
@@ -124,10 +123,10 @@ void OpenVault(Form1 &main)
         return;
     }
     if (!vault.MasterPassword().isEmpty()) {
+        // The entries are decoded on a thread of their own while the gate paints and the user
+        // types; loading after Enter finds them ready, unless the file changes meanwhile.
+        vault.prefetch();
         ShowVerifyMode(main);
-        // The entries are decoded while the user types; the check after Enter finds them ready,
-        // unless the file changes meanwhile.
-        QTimer::singleShot(0, &vault, [&vault] { vault.prefetch(); });
         return;
     }
     // Entries under an empty first line are kept and written with the new master password.

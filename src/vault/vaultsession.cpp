@@ -12,6 +12,7 @@
 #include <cstring>
 #include <sodium.h>
 #include <sys/stat.h>
+#include <system_error>
 
 namespace {
 
@@ -31,6 +32,7 @@ VaultSession::VaultSession(const QString &folder)
 
 VaultSession::~VaultSession()
 {
+    takePrefetched();
     wipeKey();
 }
 
@@ -192,15 +194,63 @@ QByteArray VaultSession::sealedImage(const QByteArray &legacy) const
     return m_sealed ? SealedVault::seal(legacy, m_header, m_key) : legacy;
 }
 
+void VaultSession::setPrefetchPause(std::function<void()> pause)
+{
+    prefetchPause() = std::move(pause);
+}
+
+std::function<void()> &VaultSession::prefetchPause()
+{
+    static std::function<void()> pause;
+    return pause;
+}
+
 void VaultSession::prefetch()
 {
-    VaultContents contents;
-    if (!m_sealed && read(&contents))
-        m_prefetched = std::move(contents);
+    if (m_sealed || m_prefetching || m_prefetched)
+        return;
+    // The thread works on its own result and its own file object; nothing of the session is
+    // touched until takePrefetched() has joined it.
+    auto result = std::make_shared<Prefetched>();
+    m_prefetching = result;
+    const QString folder = m_file.folder();
+    auto work = [result, folder] {
+        if (const std::function<void()> &pause = prefetchPause())
+            pause();
+        VaultFile file(folder);
+        result->identity = identityOf(file.path());
+        QByteArray data;
+        // A file sealed since, or unreadable, is left to the ordinary read to report.
+        if (!result->identity.exists || !file.readBytes(&data) || SealedVault::isSealed(data))
+            return;
+        result->hash = contentHash(data);
+        result->contents = VaultFile::parse(data);
+        result->decoded = true;
+    };
+    try {
+        m_prefetchThread = std::thread(work);
+    } catch (const std::system_error &) {
+        // No thread to be had: decoded now, as it was before there was a thread for it.
+        work();
+    }
+}
+
+void VaultSession::takePrefetched()
+{
+    if (m_prefetchThread.joinable())
+        m_prefetchThread.join();
+    const std::shared_ptr<Prefetched> result = std::move(m_prefetching);
+    if (!result || !result->decoded)
+        return;
+    m_knownIdentity = result->identity;
+    m_knownHash = result->hash;
+    m_knowsVersion = true;
+    m_prefetched = std::move(result->contents);
 }
 
 bool VaultSession::read(VaultContents *contents, const QString &masterPassword)
 {
+    takePrefetched();
     const Identity identity = currentIdentity();
     if (m_prefetched && identity.exists && identity == m_knownIdentity) {
         *contents = std::move(*m_prefetched);
@@ -219,6 +269,7 @@ bool VaultSession::read(VaultContents *contents, const QString &masterPassword)
 VaultSession::ReloadResult VaultSession::reload(const QString &masterPassword,
                                                 VaultContents *contents)
 {
+    takePrefetched();
     m_prefetched.reset();
     Image image;
     if (!readImage(&image, masterPassword))
@@ -277,8 +328,13 @@ bool VaultSession::unsealFile(const QString &masterPassword)
 
 VaultSession::Identity VaultSession::currentIdentity() const
 {
+    return identityOf(m_file.path());
+}
+
+VaultSession::Identity VaultSession::identityOf(const QString &path)
+{
     struct stat status;
-    if (::stat(QFile::encodeName(m_file.path()).constData(), &status) != 0)
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return {};
     return { true, status.st_dev, status.st_ino, status.st_size,
              qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec };

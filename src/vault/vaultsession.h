@@ -7,8 +7,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <sys/types.h>
+#include <thread>
 
 // The vault as one run of a program has it open: the file, the lock that keeps a second program
 // from writing it at the same time, and what the file held when this run last read or wrote it,
@@ -57,9 +60,12 @@ public:
     // master password is shown to no one and is never written over without asking again.
     enum class ReloadResult { Reloaded, Failed, OtherPassword };
     ReloadResult reload(const QString &masterPassword, VaultContents *contents);
-    // Reads and decodes a legacy vault ahead of time (while the gate waits for the password), so
-    // that read() hands it over at once when the file has not changed since.
+    // Reads and decodes a legacy vault ahead of time, on a thread of its own while the gate waits
+    // for the password, so that read() hands it over (waiting only for what is left) when the
+    // file has not changed since. The window thread never waits for it before read().
     void prefetch();
+    // For tests: runs on the prefetch's thread before it reads, to slow it down.
+    static void setPrefetchPause(std::function<void()> pause);
     // Writes only while the file still holds the version this run knows; a file that has gone is
     // written anew, whole.
     SaveResult save(const QString &masterPassword, const QList<Entry> &entries);
@@ -91,7 +97,19 @@ private:
         friend bool operator==(const Identity &, const Identity &) = default;
     };
 
+    struct Prefetched
+    {
+        Identity identity;
+        size_t hash = 0;
+        VaultContents contents;
+        bool decoded = false;
+    };
+
     Identity currentIdentity() const;
+    static Identity identityOf(const QString &path);
+    static std::function<void()> &prefetchPause();
+    // Waits for a prefetch still running, and makes what it decoded the version this run knows.
+    void takePrefetched();
     void remember(QByteArrayView data);
     bool changedOutside(bool *failed);
     bool write(const QByteArray &data);
@@ -121,6 +139,8 @@ private:
     QString m_errorString;
     bool m_sealed = false;
     std::optional<VaultContents> m_prefetched;
+    std::shared_ptr<Prefetched> m_prefetching;
+    std::thread m_prefetchThread;
     SealedVault::Header m_header;
     QByteArray m_key;
 };

@@ -4,12 +4,16 @@
 #include "support/fixturetest.h"
 #include "vault/modglobals.h"
 #include "vault/vault.h"
+#include "vault/vaultsession.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTest>
 #include <QTimer>
+
+#include <atomic>
 
 #include <memory>
 
@@ -24,6 +28,7 @@ private Q_SLOTS:
     void createModeAcceptsFourCharacters();
     void createModeKeepsRecordsUnderEmptyFirstLine();
     void verifyModeLayoutAndAdmission();
+    void gatePaintsBeforeTheEntriesAreDecoded();
     void wrongPasswordRetriesThenEnds();
     void cancelAndCloseEndTheProgram();
     void gateKeepsMainWindowHidden();
@@ -280,6 +285,40 @@ void tst_frmPass::accessibleNames()
     QCOMPARE(gate->cmdOK->text(), u"Ok"_qs);
     QCOMPARE(gate->cmdCancel->text(), u"Cancel"_qs);
     QVERIFY(!gate->cmdOK->isDefault() && !gate->cmdOK->autoDefault());
+}
+
+void tst_frmPass::gatePaintsBeforeTheEntriesAreDecoded()
+{
+    QList<Entry> entries;
+    for (int i = 0; i < 2000; ++i)
+        entries.append({ u"user%1"_qs.arg(i), u"pw%1"_qs.arg(i), u"site%1"_qs.arg(i) });
+    m_fixture->writeVault(VaultFixture::vaultOf(u"Master"_qs, entries));
+    // The decode does not start before the gate has painted. Were it on the window thread, the
+    // gate could not paint while it waits, and the wait would run out instead.
+    QSemaphore painted;
+    std::atomic<bool> decodedAfterPaint = false;
+    VaultSession::setPrefetchPause([&] { decodedAfterPaint = painted.tryAcquire(1, 10000); });
+    struct PaintSpy : QObject
+    {
+        bool seen = false;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            seen = seen || event->type() == QEvent::Paint;
+            return false;
+        }
+    } spy;
+    Form1 *mainWindow = m_fixture->startMainWindow();
+    frmPass *gate = m_fixture->gate();
+    gate->installEventFilter(&spy);
+    QTRY_VERIFY(spy.seen);
+    painted.release();
+
+    type(gate->txtPass, u"Master"_qs);
+    QTest::keyClick(gate->txtPass, Qt::Key_Return);
+    VaultSession::setPrefetchPause({});
+    QVERIFY(decodedAfterPaint);
+    QCOMPARE(mainWindow->statusText(), u"Loaded 2000 entries"_qs);
+    QCOMPARE(mainWindow->entryModel()->entries(), entries);
 }
 
 QTEST_MAIN(tst_frmPass)
