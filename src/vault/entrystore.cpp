@@ -1,0 +1,320 @@
+#include "vault/entrystore.h"
+
+#include "vault/cipher.h"
+#include "vault/codepage1252.h"
+#include "vault/vaultfile.h"
+
+#include <sodium.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr QByteArrayView Separator = "|||";
+
+// The first "|||" at or after from, or end.
+const char *findSeparator(const char *from, const char *end)
+{
+    while (end - from >= 3) {
+        const auto *bar = static_cast<const char *>(std::memchr(from, '|', size_t(end - from - 2)));
+        if (!bar)
+            return end;
+        if (bar[1] == '|' && bar[2] == '|')
+            return bar;
+        from = bar + 1;
+    }
+    return end;
+}
+
+void flipInto(char *target, const char *source, size_t size)
+{
+    for (size_t i = 0; i < size; ++i)
+        target[i] = char(uchar(source[i]) ^ 0x80);
+}
+
+// Guarded memory, wiped before it goes.
+char *allocate(size_t bytes)
+{
+    if (sodium_init() < 0)
+        qFatal("libsodium could not be initialised");
+    auto *memory = static_cast<char *>(sodium_malloc(bytes));
+    if (!memory)
+        qFatal("out of memory for %zu bytes of entries", bytes);
+    return memory;
+}
+
+void release(char *memory, size_t bytes)
+{
+    if (!memory)
+        return;
+    sodium_memzero(memory, bytes);
+    sodium_free(memory);
+}
+
+} // namespace
+
+EntryStore::EntryStore() = default;
+
+EntryStore::~EntryStore()
+{
+    release(m_bytes, m_capacity);
+}
+
+EntryStore::EntryStore(EntryStore &&other) noexcept
+    : m_bytes(std::exchange(other.m_bytes, nullptr))
+    , m_size(std::exchange(other.m_size, 0))
+    , m_capacity(std::exchange(other.m_capacity, 0))
+    , m_dead(std::exchange(other.m_dead, 0))
+    , m_records(std::move(other.m_records))
+{
+    other.m_records.clear();
+}
+
+EntryStore &EntryStore::operator=(EntryStore &&other) noexcept
+{
+    if (this != &other) {
+        release(m_bytes, m_capacity);
+        m_bytes = std::exchange(other.m_bytes, nullptr);
+        m_size = std::exchange(other.m_size, 0);
+        m_capacity = std::exchange(other.m_capacity, 0);
+        m_dead = std::exchange(other.m_dead, 0);
+        m_records = std::move(other.m_records);
+        other.m_records.clear();
+    }
+    return *this;
+}
+
+void EntryStore::reserve(size_t bytes)
+{
+    if (m_size + bytes <= m_capacity)
+        return;
+    const size_t capacity = std::max({ m_size + bytes, m_capacity * 2, size_t(4096) });
+    char *grown = allocate(capacity);
+    if (m_size)
+        std::memcpy(grown, m_bytes, m_size);
+    release(m_bytes, m_capacity);
+    m_bytes = grown;
+    m_capacity = capacity;
+}
+
+EntryStore EntryStore::fromFile(QByteArrayView data)
+{
+    EntryStore store;
+    const char *p = data.data();
+    const char *end = p + data.size();
+    // Past the first line, the master password's.
+    const auto *cr = static_cast<const char *>(std::memchr(p, '\r', size_t(end - p)));
+    p = cr ? (cr + 1 < end && cr[1] == '\n' ? cr + 2 : cr + 1) : end;
+    if (p == end)
+        return store;
+    store.reserve(size_t(end - p));
+    store.m_records.reserve(size_t(end - p) / 80 + 1);
+    while (p < end) {
+        cr = static_cast<const char *>(std::memchr(p, '\r', size_t(end - p)));
+        const char *stop = cr ? cr : end;
+        const char *next = cr ? (cr + 1 < end && cr[1] == '\n' ? cr + 2 : cr + 1) : end;
+        const QByteArrayView line(p, stop - p);
+        if (!VaultFile::isBlankRecord(line)) {
+            char *target = store.m_bytes + store.m_size;
+            flipInto(target, line.data(), size_t(line.size()));
+            const char *lineEnd = target + line.size();
+            const char *first = findSeparator(target, lineEnd);
+            const char *second = first == lineEnd ? lineEnd : findSeparator(first + 3, lineEnd);
+            const auto offset = [&](const char *at) { return quint32(at - store.m_bytes); };
+            store.m_records.push_back(
+                { offset(target), offset(first), offset(second), offset(lineEnd) });
+            store.m_size += size_t(line.size());
+        }
+        p = next;
+    }
+    return store;
+}
+
+EntryStore EntryStore::fromEntries(const QList<Entry> &entries)
+{
+    EntryStore store;
+    store.m_records.reserve(size_t(entries.size()));
+    for (const Entry &entry : entries)
+        store.appendRecordOf(entry);
+    return store;
+}
+
+void EntryStore::appendRecordOf(const Entry &entry)
+{
+    QByteArray plain;
+    if (!entry.original.isEmpty()) {
+        plain = Cipher::cipherBytes(entry.original);
+    } else {
+        plain = Codepage1252::encode(entry.username) + Separator.toByteArray()
+            + Codepage1252::encode(entry.password) + Separator.toByteArray()
+            + Codepage1252::encode(entry.location);
+    }
+    reserve(size_t(plain.size()));
+    const quint32 start = quint32(m_size);
+    std::memcpy(m_bytes + m_size, plain.constData(), size_t(plain.size()));
+    m_size += size_t(plain.size());
+    const char *begin = m_bytes + start;
+    const char *end = begin + plain.size();
+    const char *first = findSeparator(begin, end);
+    const char *second = first == end ? end : findSeparator(first + 3, end);
+    m_records.push_back(
+        { start, quint32(first - m_bytes), quint32(second - m_bytes), quint32(end - m_bytes) });
+    sodium_memzero(plain.data(), size_t(plain.size()));
+}
+
+QByteArrayView EntryStore::bytes(qsizetype row, int field) const
+{
+    const Record &record = m_records[size_t(row)];
+    quint32 from = record.start;
+    quint32 to = record.firstSeparator;
+    if (field == Password) {
+        from = record.firstSeparator == record.end ? record.end : record.firstSeparator + 3;
+        to = record.secondSeparator;
+    } else if (field == Location) {
+        from = record.secondSeparator == record.end ? record.end : record.secondSeparator + 3;
+        to = record.end;
+    }
+    return QByteArrayView(m_bytes + from, qsizetype(to - from));
+}
+
+QString EntryStore::text(qsizetype row, int field) const
+{
+    return Codepage1252::decode(bytes(row, field));
+}
+
+Entry EntryStore::entry(qsizetype row) const
+{
+    const Record &record = m_records[size_t(row)];
+    Entry entry { text(row, Username), text(row, Password), text(row, Location), {} };
+    // Short of two separators, the fields would be written back with separators the record never
+    // had: the record is kept as it was.
+    if (record.secondSeparator == record.end) {
+        entry.original.resize(qsizetype(record.end - record.start));
+        flipInto(entry.original.data(), m_bytes + record.start, record.end - record.start);
+    }
+    return entry;
+}
+
+QList<Entry> EntryStore::entries() const
+{
+    QList<Entry> all;
+    all.reserve(count());
+    for (qsizetype row = 0; row < count(); ++row)
+        all.append(entry(row));
+    return all;
+}
+
+qsizetype EntryStore::indexOf(const Entry &wanted) const
+{
+    for (qsizetype row = 0; row < count(); ++row) {
+        if (entry(row) == wanted)
+            return row;
+    }
+    return -1;
+}
+
+void EntryStore::forget(const Record &record)
+{
+    sodium_memzero(m_bytes + record.start, record.end - record.start);
+    m_dead += record.end - record.start;
+}
+
+void EntryStore::insert(qsizetype row, const Entry &entry)
+{
+    appendRecordOf(entry);
+    std::rotate(m_records.begin() + row, m_records.end() - 1, m_records.end());
+}
+
+void EntryStore::replace(qsizetype row, const Entry &entry)
+{
+    const Record old = m_records[size_t(row)];
+    appendRecordOf(entry);
+    m_records[size_t(row)] = m_records.back();
+    m_records.pop_back();
+    forget(old);
+    compactIfSparse();
+}
+
+void EntryStore::remove(qsizetype row)
+{
+    forget(m_records[size_t(row)]);
+    m_records.erase(m_records.begin() + row);
+    compactIfSparse();
+}
+
+void EntryStore::move(qsizetype from, qsizetype to)
+{
+    if (from < to)
+        std::rotate(m_records.begin() + from, m_records.begin() + from + 1,
+                    m_records.begin() + to + 1);
+    else if (to < from)
+        std::rotate(m_records.begin() + to, m_records.begin() + from, m_records.begin() + from + 1);
+}
+
+void EntryStore::reorder(const std::vector<int> &order)
+{
+    std::vector<Record> records;
+    records.reserve(order.size());
+    for (const int row : order)
+        records.push_back(m_records[size_t(row)]);
+    m_records = std::move(records);
+}
+
+void EntryStore::compactIfSparse()
+{
+    // Changed and deleted records leave wiped bytes behind; once they are most of the buffer, the
+    // live records move to one of their own size.
+    if (m_dead < 64 * 1024 || m_dead < m_size / 2)
+        return;
+    const size_t live = m_size - m_dead;
+    char *compact = allocate(std::max(live, size_t(1)));
+    size_t at = 0;
+    for (Record &record : m_records) {
+        const quint32 length = record.end - record.start;
+        std::memcpy(compact + at, m_bytes + record.start, length);
+        const quint32 shift = record.start - quint32(at);
+        record = { record.start - shift, record.firstSeparator - shift,
+                   record.secondSeparator - shift, record.end - shift };
+        at += length;
+    }
+    release(m_bytes, m_capacity);
+    m_bytes = compact;
+    m_size = at;
+    m_capacity = std::max(live, size_t(1));
+    m_dead = 0;
+}
+
+QByteArray EntryStore::serialize(QStringView masterPassword) const
+{
+    qsizetype size = masterPassword.size() + 4;
+    for (const Record &record : m_records)
+        size += qsizetype(record.end - record.start) + 2;
+    QByteArray data(size, Qt::Uninitialized);
+    char *target = Cipher::cipherInto(data.data(), masterPassword.utf16(), masterPassword.size());
+    *target++ = '\r';
+    *target++ = '\n';
+    for (const Record &record : m_records) {
+        flipInto(target, m_bytes + record.start, record.end - record.start);
+        target += record.end - record.start;
+        *target++ = '\r';
+        *target++ = '\n';
+    }
+    *target++ = '\r';
+    *target++ = '\n';
+    return data;
+}
+
+void EntryStore::clear()
+{
+    release(m_bytes, m_capacity);
+    m_bytes = nullptr;
+    m_size = m_capacity = m_dead = 0;
+    m_records.clear();
+    m_records.shrink_to_fit();
+}
+
+size_t EntryStore::memoryUse() const
+{
+    return m_capacity + m_records.capacity() * sizeof(Record);
+}

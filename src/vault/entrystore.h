@@ -1,0 +1,77 @@
+#pragma once
+
+#include "vault/entry.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+// The entries as the file holds them: the deciphered Windows-1252 bytes of every record line in
+// one buffer, and where each record's fields begin and end. Strings are made only for the fields
+// asked for. The buffer is guarded memory (libsodium's): locked against swapping where the system
+// allows, and wiped when the store is cleared or goes.
+//
+// A record keeps its separators, so that saving enciphers each line straight from the buffer, and
+// a record with fewer than two separators is written back exactly as it was read.
+class EntryStore
+{
+public:
+    enum Field { Username, Password, Location };
+
+    EntryStore();
+    ~EntryStore();
+    EntryStore(EntryStore &&other) noexcept;
+    EntryStore &operator=(EntryStore &&other) noexcept;
+    EntryStore(const EntryStore &) = delete;
+    EntryStore &operator=(const EntryStore &) = delete;
+
+    // The records of a whole vault file, after its first line; blank lines are skipped.
+    static EntryStore fromFile(QByteArrayView data);
+    static EntryStore fromEntries(const QList<Entry> &entries);
+
+    qsizetype count() const { return qsizetype(m_records.size()); }
+    bool isEmpty() const { return m_records.empty(); }
+    // The field's deciphered code-page bytes.
+    QByteArrayView bytes(qsizetype row, int field) const;
+    QString text(qsizetype row, int field) const;
+    Entry entry(qsizetype row) const;
+    QList<Entry> entries() const;
+    qsizetype indexOf(const Entry &entry) const;
+
+    void insert(qsizetype row, const Entry &entry);
+    void replace(qsizetype row, const Entry &entry);
+    void remove(qsizetype row);
+    void move(qsizetype from, qsizetype to);
+    // The rows in the order given, as positions of the present rows.
+    void reorder(const std::vector<int> &order);
+
+    // The whole file: the master password's line, each record enciphered, the closing empty line.
+    QByteArray serialize(QStringView masterPassword) const;
+    // Wipes and lets go of every record.
+    void clear();
+
+    // Bytes held for records, live and dead, and the offsets' share: what the store costs.
+    size_t memoryUse() const;
+
+private:
+    struct Record
+    {
+        quint32 start;
+        quint32 firstSeparator; // or end
+        quint32 secondSeparator; // or end
+        quint32 end;
+    };
+
+    void appendRecordOf(const Entry &entry);
+    void reserve(size_t bytes);
+    void forget(const Record &record);
+    void compactIfSparse();
+
+    char *m_bytes = nullptr;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+    size_t m_dead = 0;
+    std::vector<Record> m_records;
+};

@@ -1,0 +1,159 @@
+#include "vault/cipher.h"
+#include "vault/codepage1252.h"
+#include "vault/entrystore.h"
+#include "vault/vaultfile.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <numeric>
+
+namespace {
+
+// A record line of random plain bytes: every byte value but the line ends, with separators, bars
+// and blanks common, and now and then fewer than two separators.
+QByteArray randomRecord(QRandomGenerator &random)
+{
+    QByteArray plain;
+    const int parts = int(random.bounded(4));
+    for (int part = 0; part < parts + 1; ++part) {
+        if (part > 0)
+            plain += "|||";
+        const int length = int(random.bounded(8));
+        for (int i = 0; i < length; ++i) {
+            const int pick = int(random.bounded(10));
+            uchar byte = pick == 0 ? '|' : pick == 1 ? ' ' : uchar(random.bounded(256));
+            // Ciphered CR and LF would end the line.
+            if ((byte ^ 0x80) == '\r' || (byte ^ 0x80) == '\n')
+                byte = 'x';
+            plain += char(byte);
+        }
+    }
+    return plain;
+}
+
+QByteArray randomVault(QRandomGenerator &random)
+{
+    QByteArray data = Cipher::cipherBytes("master \xe9") + "\r\n";
+    const int records = int(random.bounded(40));
+    for (int i = 0; i < records; ++i) {
+        const int pick = int(random.bounded(12));
+        if (pick == 0)
+            data += "\r\n"; // a blank line, skipped
+        else if (pick == 1)
+            data += " \r\n"; // one blank, skipped too
+        else
+            data += Cipher::cipherBytes(randomRecord(random)) + (pick == 2 ? "\r" : "\r\n");
+    }
+    return data + (random.bounded(2) ? "\r\n" : "");
+}
+
+Entry randomEntry(QRandomGenerator &random)
+{
+    // Text the vault can hold: characters of the code page, none whose ciphered byte ends a line,
+    // and no bar, which the separators' rules are about.
+    const auto field = [&](int length) {
+        QString text;
+        while (text.size() < length) {
+            const uchar byte = uchar(random.bounded(256));
+            if ((byte ^ 0x80) != '\r' && (byte ^ 0x80) != '\n' && byte != '|')
+                text += Codepage1252::toUnicode(byte);
+        }
+        return text;
+    };
+    return { field(int(random.bounded(6))),
+             field(int(random.bounded(6))),
+             field(int(random.bounded(6))),
+             {} };
+}
+
+} // namespace
+
+// The store of deciphered bytes against the list of strings it stands for: the same entries, the
+// same bytes saved, through every kind of change.
+class tst_EntryStore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void holdsWhatTheStringsHold();
+};
+
+void tst_EntryStore::holdsWhatTheStringsHold()
+{
+    QRandomGenerator random(17);
+    for (int round = 0; round < 400; ++round) {
+        const QByteArray data = randomVault(random);
+        const VaultContents strings = VaultFile::parse(data);
+        EntryStore store = EntryStore::fromFile(data);
+        QList<Entry> expected = strings.entries;
+        QCOMPARE(store.entries(), expected);
+        for (qsizetype row = 0; row < store.count(); ++row)
+            QCOMPARE(store.entry(row).original, expected[row].original);
+        QCOMPARE(store.serialize(strings.firstLine),
+                 VaultFile::serialize(strings.firstLine, expected));
+
+        // Changes of every kind, to both.
+        for (int change = 0; change < 30; ++change) {
+            const qsizetype count = expected.size();
+            const int kind = int(random.bounded(5));
+            if (kind == 0 || count == 0) {
+                const qsizetype row = random.bounded(int(count) + 1);
+                const Entry entry = randomEntry(random);
+                store.insert(row, entry);
+                expected.insert(row, entry);
+            } else if (kind == 1) {
+                const qsizetype row = random.bounded(int(count));
+                const Entry entry = randomEntry(random);
+                store.replace(row, entry);
+                expected[row] = entry;
+            } else if (kind == 2) {
+                const qsizetype row = random.bounded(int(count));
+                store.remove(row);
+                expected.removeAt(row);
+            } else if (kind == 3) {
+                const qsizetype from = random.bounded(int(count));
+                const qsizetype to = random.bounded(int(count));
+                store.move(from, to);
+                expected.move(from, to);
+            } else {
+                std::vector<int> order(static_cast<size_t>(count));
+                std::iota(order.begin(), order.end(), 0);
+                std::shuffle(order.begin(), order.end(), random);
+                store.reorder(order);
+                QList<Entry> reordered;
+                for (const int row : order)
+                    reordered.append(expected[row]);
+                expected = reordered;
+            }
+            QCOMPARE(store.count(), expected.size());
+        }
+        QCOMPARE(store.entries(), expected);
+        const QByteArray saved = store.serialize(strings.firstLine);
+        QCOMPARE(saved, VaultFile::serialize(strings.firstLine, expected));
+        // Saved and read again, the same.
+        QCOMPARE(EntryStore::fromFile(saved).entries(), expected);
+    }
+    // Enough changes that the wiped bytes left behind are moved out of the way.
+    QList<Entry> many;
+    for (int i = 0; i < 3000; ++i)
+        many.append(randomEntry(random));
+    EntryStore store = EntryStore::fromEntries(many);
+    const size_t before = store.memoryUse();
+    for (int pass = 0; pass < 4; ++pass) {
+        for (qsizetype row = 0; row < many.size(); ++row) {
+            many[row] = randomEntry(random);
+            store.replace(row, many[row]);
+        }
+    }
+    QCOMPARE(store.entries(), many);
+    QVERIFY2(store.memoryUse() <= 3 * before, "the buffer keeps growing with every change");
+    // Cleared, nothing is held.
+    store = EntryStore::fromFile(randomVault(random));
+    store.clear();
+    QCOMPARE(store.count(), 0);
+    QCOMPARE(store.memoryUse(), size_t(0));
+}
+
+QTEST_APPLESS_MAIN(tst_EntryStore)
+#include "tst_entrystore.moc"
