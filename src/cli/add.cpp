@@ -47,7 +47,7 @@ int add(Companion &companion, QCommandLineParser &parser)
         return companion.fail(Companion::Usage, u"You must enter a password"_qs);
     if (const QString problem = VaultText::entryProblem(entry); !problem.isEmpty())
         return companion.fail(Companion::Usage, problem);
-    const int row = int(companion.vault().entries().size());
+    const int row = int(companion.vault().count());
     if (const int saved = companion.commit(EntryChange::add(entry, row)); saved != Companion::Ok)
         return saved;
     companion.err() << "Added row " << row + 1

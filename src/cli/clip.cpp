@@ -74,7 +74,7 @@ int clip(Companion &companion, QCommandLineParser &parser)
         status != Companion::Ok)
         return status;
 
-    const Entry &entry = companion.vault().entries()[row - 1];
+    const Entry entry = companion.vault().entryAt(row - 1);
     const QString value = field == u"username"
         ? entry.username
         : (field == u"password" ? entry.password : entry.location);

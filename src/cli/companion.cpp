@@ -325,7 +325,7 @@ int Companion::rowArgument(const QString &text, int *row)
     *row = text.toInt(&ok);
     if (!ok || *row < 1)
         return fail(Usage, QStringLiteral("\"%1\" is not a row number; ls shows them").arg(text));
-    const qsizetype count = vault().entries().size();
+    const qsizetype count = vault().count();
     if (*row > count)
         return fail(
             NotFound,

@@ -36,7 +36,7 @@ int edit(Companion &companion, QCommandLineParser &parser)
         = companion.openAt(parser, true, parser.positionalArguments().first(), &row);
         status != Companion::Ok)
         return status;
-    Entry entry = companion.vault().entries()[row - 1];
+    Entry entry = companion.vault().entryAt(row - 1);
     entry.original.clear();
     if (parser.isSet(u"username"_qs))
         entry.username = parser.value(u"username"_qs);

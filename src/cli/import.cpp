@@ -36,7 +36,7 @@ int importCsv(Companion &companion, QCommandLineParser &parser)
         return status;
 
     QList<EntryChange> changes;
-    int position = int(companion.vault().entries().size());
+    int position = int(companion.vault().count());
     int bad = 0;
     for (CsvFile::Row &row : rows) {
         if (row.problem.isEmpty())

@@ -21,7 +21,7 @@ int rm(Companion &companion, QCommandLineParser &parser)
     if (const int status = companion.openRow(parser, true, u"rm needs the ROW to delete"_qs, &row);
         status != Companion::Ok)
         return status;
-    const Entry &entry = companion.vault().entries()[row - 1];
+    const Entry entry = companion.vault().entryAt(row - 1);
     if (!parser.isSet(u"yes"_qs)
         && !Terminal::confirm(QStringLiteral("Delete row %1 (%2 at %3)?")
                                   .arg(row)

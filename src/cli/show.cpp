@@ -20,7 +20,7 @@ int show(Companion &companion, QCommandLineParser &parser)
     if (const int status = companion.openRow(parser, false, u"show needs the ROW to show"_qs, &row);
         status != Companion::Ok)
         return status;
-    const Entry &entry = companion.vault().entries()[row - 1];
+    const Entry entry = companion.vault().entryAt(row - 1);
     const QString password
         = parser.isSet(u"show-password"_qs) ? entry.password : QString(entry.password.size(), u'*');
     companion.out() << "Row: " << row << "\nUsername: " << entry.username

@@ -46,7 +46,7 @@ SaveOutcome reload(QWidget &window, const StatusLine &setStatus, Vault &vault)
         return SaveOutcome::NotSaved;
     }
     setStatus(QStringLiteral("Reloaded %1 entries from \"%2\"; your change was not saved.")
-                  .arg(vault.entries().size())
+                  .arg(vault.count())
                   .arg(vault.path()));
     return SaveOutcome::Reloaded;
 }

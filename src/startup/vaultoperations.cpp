@@ -144,7 +144,7 @@ void LoadVault(Form1 &main)
         closeUnchanged(main, QStringLiteral("read"), vault);
         return;
     }
-    main.SetStatus(QStringLiteral("Loaded %1 entries").arg(vault.entries().size()));
+    main.SetStatus(QStringLiteral("Loaded %1 entries").arg(vault.count()));
     main.afterFormLoad();
 }
 

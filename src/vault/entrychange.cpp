@@ -1,31 +1,34 @@
 #include "vault/entrychange.h"
 
-void EntryChange::apply(QList<Entry> &entries)
+#include "vault/entrystore.h"
+
+void EntryChange::apply(EntryStore &entries)
 {
     switch (kind) {
     case Kind::Add:
         entries.insert(position, entry);
         break;
     case Kind::Edit:
-        previous = entries.at(row);
-        entries[row] = entry;
+        previous = entries.entry(row);
+        entries.replace(row, entry);
         entries.move(row, position);
         break;
     case Kind::Delete:
-        entry = entries.takeAt(row);
+        entry = entries.entry(row);
+        entries.remove(row);
         break;
     }
 }
 
-void EntryChange::undo(QList<Entry> &entries) const
+void EntryChange::undo(EntryStore &entries) const
 {
     switch (kind) {
     case Kind::Add:
-        entries.removeAt(position);
+        entries.remove(position);
         break;
     case Kind::Edit:
         entries.move(position, row);
-        entries[row] = previous;
+        entries.replace(row, previous);
         break;
     case Kind::Delete:
         entries.insert(row, entry);

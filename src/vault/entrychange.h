@@ -2,7 +2,7 @@
 
 #include "vault/entry.h"
 
-#include <QList>
+class EntryStore;
 
 // One change to the entries, as the open vault applies it and the windows follow it. Rows count
 // in the order the entries are saved in, which is the order the list shows.
@@ -30,7 +30,7 @@ struct EntryChange
     }
     static EntryChange remove(int row) { return { Kind::Delete, row, -1, {}, {} }; }
 
-    // Applies the change to the list; undo() takes it back exactly.
-    void apply(QList<Entry> &entries);
-    void undo(QList<Entry> &entries) const;
+    // Applies the change to the entries; undo() takes it back exactly.
+    void apply(EntryStore &entries);
+    void undo(EntryStore &entries) const;
 };

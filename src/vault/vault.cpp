@@ -40,10 +40,10 @@ bool Vault::readFirstLine()
 
 bool Vault::readWithoutPassword()
 {
-    VaultContents contents;
+    VaultRecords contents;
     if (!m_session.read(&contents))
         return false;
-    m_entries = std::move(contents.entries);
+    m_entries = std::move(contents.store);
     return true;
 }
 
@@ -68,10 +68,10 @@ Vault::Admission Vault::admit(const QString &typed)
 
 bool Vault::load()
 {
-    VaultContents contents;
+    VaultRecords contents;
     if (!m_session.read(&contents, m_masterPassword))
         return false;
-    m_entries = std::move(contents.entries);
+    m_entries = std::move(contents.store);
     Q_EMIT entriesReplaced();
     return true;
 }
@@ -123,10 +123,10 @@ bool Vault::applyOverChange(EntryChange &change)
 
 Vault::ReloadResult Vault::reload()
 {
-    VaultContents contents;
+    VaultRecords contents;
     const ReloadResult result = m_session.reload(m_masterPassword, &contents);
     if (result == ReloadResult::Reloaded) {
-        m_entries = std::move(contents.entries);
+        m_entries = std::move(contents.store);
         Q_EMIT entriesReplaced();
     }
     return result;
@@ -134,9 +134,5 @@ Vault::ReloadResult Vault::reload()
 
 void Vault::reorder(const std::vector<int> &order)
 {
-    QList<Entry> entries;
-    entries.reserve(m_entries.size());
-    for (const int row : order)
-        entries.append(std::move(m_entries[row]));
-    m_entries = std::move(entries);
+    m_entries.reorder(order);
 }

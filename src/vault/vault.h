@@ -35,7 +35,11 @@ public:
     const QString &MasterPassword() const { return m_masterPassword; }
     // Whether the user has been admitted with the master password.
     bool isAdmitted() const { return m_admitted; }
-    const QList<Entry> &entries() const { return m_entries; }
+    const EntryStore &store() const { return m_entries; }
+    qsizetype count() const { return m_entries.count(); }
+    Entry entryAt(qsizetype row) const { return m_entries.entry(row); }
+    // Every entry as strings: for the edges (a listing, an export), never kept.
+    QList<Entry> entries() const { return m_entries.entries(); }
 
     // The first line: the stored master password, empty when there is none yet. A sealed vault
     // has none to show and always has a master password.
@@ -74,6 +78,6 @@ Q_SIGNALS:
 private:
     VaultSession m_session;
     QString m_masterPassword;
-    QList<Entry> m_entries;
+    EntryStore m_entries;
     bool m_admitted = false;
 };

@@ -126,7 +126,7 @@ VaultSession::UnsealResult VaultSession::unseal(const QString &masterPassword)
     if (!SealedVault::open(data, header, key, &legacy))
         return UnsealResult::WrongPassword;
     // Decoded once: the check of the first line, then read() hands the entries over.
-    VaultContents contents = VaultFile::parse(legacy);
+    VaultRecords contents { VaultFile::firstLineOf(legacy), EntryStore::fromFile(legacy) };
     if (contents.firstLine != masterPassword)
         return UnsealResult::WrongPassword;
     m_prefetched = std::move(contents);
@@ -224,7 +224,7 @@ void VaultSession::prefetch()
         if (!result->identity.exists || !file.readBytes(&data) || SealedVault::isSealed(data))
             return;
         result->hash = contentHash(data);
-        result->contents = VaultFile::parse(data);
+        result->contents = { VaultFile::firstLineOf(data), EntryStore::fromFile(data) };
         result->decoded = true;
     };
     try {
@@ -250,6 +250,15 @@ void VaultSession::takePrefetched()
 
 bool VaultSession::read(VaultContents *contents, const QString &masterPassword)
 {
+    VaultRecords records;
+    if (!read(&records, masterPassword))
+        return false;
+    *contents = { records.firstLine, records.store.entries() };
+    return true;
+}
+
+bool VaultSession::read(VaultRecords *contents, const QString &masterPassword)
+{
     takePrefetched();
     const Identity identity = currentIdentity();
     if (m_prefetched && identity.exists && identity == m_knownIdentity) {
@@ -261,7 +270,7 @@ bool VaultSession::read(VaultContents *contents, const QString &masterPassword)
     Image image;
     if (!readImage(&image, masterPassword))
         return false;
-    *contents = VaultFile::parse(image.legacy);
+    *contents = { VaultFile::firstLineOf(image.legacy), EntryStore::fromFile(image.legacy) };
     adopt(image);
     return true;
 }
@@ -269,12 +278,21 @@ bool VaultSession::read(VaultContents *contents, const QString &masterPassword)
 VaultSession::ReloadResult VaultSession::reload(const QString &masterPassword,
                                                 VaultContents *contents)
 {
+    VaultRecords records;
+    const ReloadResult result = reload(masterPassword, &records);
+    *contents = { records.firstLine, records.store.entries() };
+    return result;
+}
+
+VaultSession::ReloadResult VaultSession::reload(const QString &masterPassword,
+                                                VaultRecords *contents)
+{
     takePrefetched();
     m_prefetched.reset();
     Image image;
     if (!readImage(&image, masterPassword))
         return ReloadResult::Failed;
-    *contents = VaultFile::parse(image.legacy);
+    *contents = { VaultFile::firstLineOf(image.legacy), EntryStore::fromFile(image.legacy) };
     if (contents->firstLine != masterPassword)
         return ReloadResult::OtherPassword;
     adopt(image);
@@ -385,6 +403,22 @@ VaultSession::SaveResult VaultSession::save(const QString &masterPassword,
     return saveChecked(VaultFile::serialize(masterPassword, entries));
 }
 
+VaultSession::SaveResult VaultSession::save(const QString &masterPassword,
+                                            const EntryStore &entries)
+{
+    return saveChecked(entries.serialize(masterPassword));
+}
+
+VaultSession::SaveResult VaultSession::writeFirstPassword(const QString &masterPassword,
+                                                          const EntryStore &entries)
+{
+    if (!entries.isEmpty())
+        return save(masterPassword, entries);
+    QByteArray data;
+    Cipher::appendCiphered(data, masterPassword);
+    return saveChecked(data + "\r\n");
+}
+
 VaultSession::SaveResult VaultSession::writeFirstPassword(const QString &masterPassword,
                                                           const QList<Entry> &entries)
 {
@@ -406,6 +440,11 @@ VaultSession::SaveResult VaultSession::saveChecked(const QByteArray &legacy)
 }
 
 bool VaultSession::saveOverChange(const QString &masterPassword, const QList<Entry> &entries)
+{
+    return saveOverChange(masterPassword, EntryStore::fromEntries(entries));
+}
+
+bool VaultSession::saveOverChange(const QString &masterPassword, const EntryStore &entries)
 {
     QByteArray theirs;
     if (!m_file.readBytes(&theirs)) {
@@ -431,5 +470,5 @@ bool VaultSession::saveOverChange(const QString &masterPassword, const QList<Ent
         m_header = header;
         m_key = key;
     }
-    return write(sealedImage(VaultFile::serialize(masterPassword, entries)));
+    return write(sealedImage(entries.serialize(masterPassword)));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vault/entrystore.h"
 #include "vault/sealedvault.h"
 #include "vault/vaultfile.h"
 #include "vault/vaultlock.h"
@@ -12,6 +13,13 @@
 #include <optional>
 #include <sys/types.h>
 #include <thread>
+
+// A vault read whole: its first line (the master password) and its records.
+struct VaultRecords
+{
+    QString firstLine;
+    EntryStore store;
+};
 
 // The vault as one run of a program has it open: the file, the lock that keeps a second program
 // from writing it at the same time, and what the file held when this run last read or wrote it,
@@ -54,11 +62,14 @@ public:
     UnsealResult unseal(const QString &masterPassword);
     // Reads the whole vault and remembers it as the version this run knows.
     // The master password derives a key when a sealed vault was sealed again from outside.
+    bool read(VaultRecords *contents, const QString &masterPassword = QString());
+    // The same as strings, for a look from outside (tests, benchmarks).
     bool read(VaultContents *contents, const QString &masterPassword = QString());
     // Reads the version written from outside to show it in place of this run's. It becomes the
     // version this run knows only when it opens with the master password; one with another
     // master password is shown to no one and is never written over without asking again.
     enum class ReloadResult { Reloaded, Failed, OtherPassword };
+    ReloadResult reload(const QString &masterPassword, VaultRecords *contents);
     ReloadResult reload(const QString &masterPassword, VaultContents *contents);
     // Reads and decodes a legacy vault ahead of time, on a thread of its own while the gate waits
     // for the password, so that read() hands it over (waiting only for what is left) when the
@@ -68,11 +79,14 @@ public:
     static void setPrefetchPause(std::function<void()> pause);
     // Writes only while the file still holds the version this run knows; a file that has gone is
     // written anew, whole.
+    SaveResult save(const QString &masterPassword, const EntryStore &entries);
     SaveResult save(const QString &masterPassword, const QList<Entry> &entries);
+    SaveResult writeFirstPassword(const QString &masterPassword, const EntryStore &entries);
     SaveResult writeFirstPassword(const QString &masterPassword, const QList<Entry> &entries);
     // Keeps the version written from outside beside the vault as data.enc.conflict-<date>, then
     // writes this run's version over it; a sealed vault is sealed with a fresh salt. The copy's
     // path is in conflictCopyPath().
+    bool saveOverChange(const QString &masterPassword, const EntryStore &entries);
     bool saveOverChange(const QString &masterPassword, const QList<Entry> &entries);
     QString conflictCopyPath() const { return m_conflictCopyPath; }
 
@@ -101,7 +115,7 @@ private:
     {
         Identity identity;
         size_t hash = 0;
-        VaultContents contents;
+        VaultRecords contents;
         bool decoded = false;
     };
 
@@ -138,7 +152,7 @@ private:
     QString m_conflictCopyPath;
     QString m_errorString;
     bool m_sealed = false;
-    std::optional<VaultContents> m_prefetched;
+    std::optional<VaultRecords> m_prefetched;
     std::shared_ptr<Prefetched> m_prefetching;
     std::thread m_prefetchThread;
     SealedVault::Header m_header;

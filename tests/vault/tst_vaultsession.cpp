@@ -136,7 +136,7 @@ void tst_VaultSession::changesFromOutsideAreNeverOverwritten()
     QCOMPARE(session.save(u"m"_qs, mine), VaultSession::SaveResult::Saved);
 
     writeAll(session.path(), theirs);
-    QCOMPARE(session.save(u"m"_qs, {}), VaultSession::SaveResult::ChangedOutside);
+    QCOMPARE(session.save(u"m"_qs, QList<Entry>()), VaultSession::SaveResult::ChangedOutside);
     QCOMPARE(readAll(session.path()), theirs);
 
     QVERIFY(session.saveOverChange(u"m"_qs, mine));
