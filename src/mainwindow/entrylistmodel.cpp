@@ -43,7 +43,7 @@ QVariant EntryListModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return cell(m_entries.at(index.row()), index.column());
+        return rows().text(index.row(), index.column());
     return {};
 }
 
@@ -96,11 +96,12 @@ void EntryListModel::appendEntries(const QList<Entry> &entries)
     }
     const int first = count();
     beginInsertRows(QModelIndex(), first, first + int(entries.size()) - 1);
-    // The first rows share the list they come from instead of copying every entry.
-    if (m_entries.isEmpty())
-        m_entries = entries;
-    else
-        m_entries.append(entries);
+    if (m_own.isEmpty()) {
+        m_own = EntryStore::fromEntries(entries);
+    } else {
+        for (const Entry &entry : entries)
+            m_own.insert(m_own.count(), entry);
+    }
     m_ids.reserve(m_ids.size() + entries.size());
     for (qsizetype i = 0; i < entries.size(); ++i)
         m_ids.append(m_nextId++);
@@ -117,7 +118,7 @@ int EntryListModel::addEntry(const Entry &entry)
 void EntryListModel::insertEntry(int row, const Entry &entry, RowId id)
 {
     beginInsertRows(QModelIndex(), row, row);
-    m_entries.insert(row, entry);
+    m_own.insert(row, entry);
     m_ids.insert(row, id);
     endInsertRows();
 }
@@ -125,7 +126,7 @@ void EntryListModel::insertEntry(int row, const Entry &entry, RowId id)
 void EntryListModel::removeEntry(int row)
 {
     beginRemoveRows(QModelIndex(), row, row);
-    m_entries.removeAt(row);
+    m_own.remove(row);
     m_ids.removeAt(row);
     endRemoveRows();
 }
@@ -133,7 +134,7 @@ void EntryListModel::removeEntry(int row)
 void EntryListModel::replaceEntries(const QList<Entry> &entries)
 {
     beginResetModel();
-    m_entries = entries;
+    m_own = EntryStore::fromEntries(entries);
     m_ids.clear();
     m_ids.reserve(entries.size());
     for (qsizetype i = 0; i < entries.size(); ++i)
@@ -143,14 +144,27 @@ void EntryListModel::replaceEntries(const QList<Entry> &entries)
         sortRows();
 }
 
+void EntryListModel::followReplacedEntries()
+{
+    beginResetModel();
+    const qsizetype rowCount = rows().count();
+    m_ids.clear();
+    m_ids.reserve(rowCount);
+    for (qsizetype i = 0; i < rowCount; ++i)
+        m_ids.append(m_nextId++);
+    endResetModel();
+    if (m_sorted)
+        sortRows();
+}
+
 int EntryListModel::rowOfEntry(const Entry &entry) const
 {
-    return int(m_entries.indexOf(entry));
+    return int(rows().indexOf(entry));
 }
 
 int EntryListModel::setEntry(int row, const Entry &entry)
 {
-    m_entries[row] = entry;
+    m_own.replace(row, entry);
     Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
     if (!m_sorted)
         return row;
@@ -161,7 +175,7 @@ int EntryListModel::setEntry(int row, const Entry &entry)
     // beginMoveRows counts the destination before the row is taken out.
     const int destination = target > row ? target + 1 : target;
     beginMoveRows(QModelIndex(), row, row, QModelIndex(), destination);
-    m_entries.move(row, target);
+    m_own.move(row, target);
     m_ids.move(row, target);
     endMoveRows();
     return target;
@@ -177,38 +191,46 @@ int EntryListModel::placeFor(const Entry &entry, int skipRow) const
 void EntryListModel::follow(Vault &vault)
 {
     m_vault = &vault;
+    connect(&vault, &Vault::aboutToChange, this, &EntryListModel::prepareChange);
     connect(&vault, &Vault::changed, this, &EntryListModel::followChange);
     connect(&vault, &Vault::entriesReplaced, this, [this] { replaceEntries(m_vault->entries()); });
     replaceEntries(vault.entries());
 }
 
-void EntryListModel::followChange(const EntryChange &change)
+void EntryListModel::prepareChange(const EntryChange &change)
 {
-    // The vault has made the change already: the rows take its entries, and the ids follow.
     switch (change.kind) {
     case EntryChange::Kind::Add:
         beginInsertRows(QModelIndex(), change.position, change.position);
-        m_entries = m_vault->entries();
+        break;
+    case EntryChange::Kind::Edit:
+        // beginMoveRows counts the destination before the row is taken out.
+        if (change.position != change.row)
+            beginMoveRows(QModelIndex(), change.row, change.row, QModelIndex(),
+                          change.position > change.row ? change.position + 1 : change.position);
+        break;
+    case EntryChange::Kind::Delete:
+        beginRemoveRows(QModelIndex(), change.row, change.row);
+        break;
+    }
+}
+
+void EntryListModel::followChange(const EntryChange &change)
+{
+    // The vault has made the change: the rows are its own, and the ids follow.
+    switch (change.kind) {
+    case EntryChange::Kind::Add:
         m_ids.insert(change.position, m_nextId++);
         endInsertRows();
         break;
     case EntryChange::Kind::Edit:
         if (change.position != change.row) {
-            // beginMoveRows counts the destination before the row is taken out.
-            const int destination
-                = change.position > change.row ? change.position + 1 : change.position;
-            beginMoveRows(QModelIndex(), change.row, change.row, QModelIndex(), destination);
-            m_entries = m_vault->entries();
             m_ids.move(change.row, change.position);
             endMoveRows();
-        } else {
-            m_entries = m_vault->entries();
         }
         Q_EMIT dataChanged(index(change.position, 0), index(change.position, ColumnCount - 1));
         break;
     case EntryChange::Kind::Delete:
-        beginRemoveRows(QModelIndex(), change.row, change.row);
-        m_entries = m_vault->entries();
         m_ids.removeAt(change.row);
         endRemoveRows();
         break;
@@ -224,9 +246,9 @@ void EntryListModel::setSortState(bool sorted, int key, Qt::SortOrder order)
         sortRows();
 }
 
-bool EntryListModel::lessThan(const Entry &left, const Entry &right) const
+bool EntryListModel::lessThan(const Entry &entry, int row) const
 {
-    const int order = collator().compare(cell(left, m_sortKey), cell(right, m_sortKey));
+    const int order = collator().compare(cell(entry, m_sortKey), rows().text(row, m_sortKey));
     return m_sortOrder == Qt::AscendingOrder ? order < 0 : order > 0;
 }
 
@@ -239,7 +261,7 @@ int EntryListModel::sortedPosition(const Entry &entry, int skipRow) const
     while (low < high) {
         const int middle = (low + high) / 2;
         const int row = skipRow >= 0 && middle >= skipRow ? middle + 1 : middle;
-        if (lessThan(entry, m_entries.at(row)))
+        if (lessThan(entry, row))
             high = middle;
         else
             low = middle + 1;
@@ -249,13 +271,16 @@ int EntryListModel::sortedPosition(const Entry &entry, int skipRow) const
 
 void EntryListModel::sortRows()
 {
-    if (m_entries.size() < 2)
+    const EntryStore &store = rows();
+    if (store.count() < 2)
         return;
 
-    std::vector<QStringView> texts;
-    texts.reserve(size_t(m_entries.size()));
-    for (const Entry &entry : std::as_const(m_entries))
-        texts.emplace_back(cell(entry, m_sortKey));
+    // The sort column's strings are made for the sort alone.
+    std::vector<QString> strings;
+    strings.reserve(size_t(store.count()));
+    for (qsizetype row = 0; row < store.count(); ++row)
+        strings.push_back(store.text(row, m_sortKey));
+    const std::vector<QStringView> texts(strings.begin(), strings.end());
     const std::vector<int> order = collator().sortedOrder(texts, m_sortOrder);
 
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -269,17 +294,11 @@ void EntryListModel::sortRows()
     for (const int row : order)
         ids.append(m_ids[row]);
     m_ids = std::move(ids);
-    if (m_vault) {
-        // The vault saves the order shown; its rows and these stay one list.
+    // Following a vault, the order shown is the vault's, which its next save writes.
+    if (m_vault)
         m_vault->reorder(order);
-        m_entries = m_vault->entries();
-    } else {
-        QList<Entry> entries;
-        entries.reserve(m_entries.size());
-        for (const int row : order)
-            entries.append(std::move(m_entries[row]));
-        m_entries = std::move(entries);
-    }
+    else
+        m_own.reorder(order);
 
     QModelIndexList after;
     after.reserve(before.size());

@@ -3,18 +3,20 @@
 #include "mainwindow/listcollator.h"
 #include "vault/entry.h"
 #include "vault/entrychange.h"
+#include "vault/entrystore.h"
+#include "vault/vault.h"
 
 #include <QAbstractTableModel>
 #include <QList>
 
 #include <memory>
 
-class Vault;
-
 // The rows of the entry list, in the order shown. Following an open vault, the rows are the
-// vault's own entries (shared, not copied) and change only as the vault says; sorting hands the
-// new order to the vault, whose next save writes it. Each row also carries an id that stays with
-// it through sorting, so an open dialog can find the row it edits wherever it has moved.
+// vault's own store, read where they are: a cell's string is made when it is asked for, and
+// nothing is decoded for rows never shown. They change only as the vault says; sorting hands the
+// new order to the vault, whose next save writes it. Without a vault (in tests and benchmarks)
+// the model keeps a store of its own. Each row also carries an id that stays with it through
+// sorting, so an open dialog can find the row it edits wherever it has moved.
 //
 // While sorted mode is on, the rows are kept in the order of the sort key and direction: added
 // and changed rows take their place at once. Cells compare as text, without regard to letter
@@ -36,9 +38,11 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    int count() const { return int(m_entries.size()); }
-    const QList<Entry> &entries() const { return m_entries; }
-    const Entry &entryAt(int row) const { return m_entries.at(row); }
+    int count() const { return int(m_ids.size()); }
+    // Every row as strings, for a look from outside; never kept.
+    QList<Entry> entries() const { return rows().entries(); }
+    Entry entryAt(int row) const { return rows().entry(row); }
+    QString text(int row, int column) const { return rows().text(row, column); }
     RowId idAt(int row) const { return m_ids.at(row); }
     // The row that carries the id, or -1 when it has been removed.
     int rowOf(RowId id) const;
@@ -72,12 +76,15 @@ public:
 
 private:
     const ListCollator &collator() const;
-    bool lessThan(const Entry &left, const Entry &right) const;
     int sortedPosition(const Entry &entry, int skipRow) const;
     void sortRows();
+    void prepareChange(const EntryChange &change);
     void followChange(const EntryChange &change);
+    void followReplacedEntries();
+    const EntryStore &rows() const { return m_vault ? m_vault->store() : m_own; }
+    bool lessThan(const Entry &entry, int row) const;
 
-    QList<Entry> m_entries;
+    EntryStore m_own;
     QList<RowId> m_ids;
     RowId m_nextId = 1;
     bool m_sorted = false;

@@ -101,6 +101,8 @@ void EntryStore::reserve(size_t bytes)
 EntryStore EntryStore::fromFile(QByteArrayView data)
 {
     EntryStore store;
+    if (data.isEmpty())
+        return store;
     const char *p = data.data();
     const char *end = p + data.size();
     // Past the first line, the master password's.

@@ -100,25 +100,39 @@ Vault::SaveResult Vault::apply(QList<EntryChange> &changes)
     for (EntryChange &change : changes)
         change.apply(m_entries);
     const SaveResult result = m_session.save(m_masterPassword, m_entries);
-    if (result != SaveResult::Saved) {
-        for (auto change = changes.crbegin(); change != changes.crend(); ++change)
-            change->undo(m_entries);
-        return result;
-    }
-    for (const EntryChange &change : std::as_const(changes))
-        Q_EMIT changed(change);
+    takeBack(changes);
+    if (result == SaveResult::Saved)
+        reapply(changes);
     return result;
 }
 
 bool Vault::applyOverChange(EntryChange &change)
 {
-    change.apply(m_entries);
-    if (!m_session.saveOverChange(m_masterPassword, m_entries)) {
-        change.undo(m_entries);
-        return false;
+    QList<EntryChange> changes { change };
+    changes.first().apply(m_entries);
+    const bool saved = m_session.saveOverChange(m_masterPassword, m_entries);
+    takeBack(changes);
+    if (saved)
+        reapply(changes);
+    change = changes.first();
+    return saved;
+}
+
+void Vault::takeBack(const QList<EntryChange> &changes)
+{
+    for (auto change = changes.crbegin(); change != changes.crend(); ++change)
+        change->undo(m_entries);
+}
+
+void Vault::reapply(QList<EntryChange> &changes)
+{
+    // Saved: made again one by one, so that whoever shows the entries sees each change before
+    // and after it is made, as item models must.
+    for (EntryChange &change : changes) {
+        Q_EMIT aboutToChange(change);
+        change.apply(m_entries);
+        Q_EMIT changed(change);
     }
-    Q_EMIT changed(change);
-    return true;
 }
 
 Vault::ReloadResult Vault::reload()

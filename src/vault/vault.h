@@ -71,11 +71,17 @@ public:
     void close();
 
 Q_SIGNALS:
+    // A saved change, just before it is made to the entries and just after.
+    void aboutToChange(const EntryChange &change);
     void changed(const EntryChange &change);
     // The entries were replaced as a whole: loaded, reloaded, or kept under a new master password.
     void entriesReplaced();
 
 private:
+    // Takes unsaved changes back, last first.
+    void takeBack(const QList<EntryChange> &changes);
+    void reapply(QList<EntryChange> &changes);
+
     VaultSession m_session;
     QString m_masterPassword;
     EntryStore m_entries;

@@ -196,6 +196,8 @@ QList<QByteArrayView> VaultFile::splitLines(QByteArrayView data)
 
 QString VaultFile::firstLineOf(QByteArrayView data)
 {
+    if (data.isEmpty())
+        return {};
     const char *next;
     return decipher(data.data(), lineEnd(data.data(), data.data() + data.size(), &next));
 }

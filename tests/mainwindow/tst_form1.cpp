@@ -145,6 +145,7 @@ void tst_Form1::loadsEntriesInFileOrder()
 
     QCOMPARE(form->statusText(), u"Loaded 50 entries"_qs);
     QCOMPARE(form->entryModel()->entries(), entries);
+    QCOMPARE(form->entryModel()->rowCount(), 50);
     const QModelIndex cell = form->entryModel()->index(3, 2);
     QCOMPARE(cell.data().toString(), u"site3.org"_qs);
     QVERIFY(!(cell.flags() & Qt::ItemIsEditable));
