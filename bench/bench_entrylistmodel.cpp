@@ -28,9 +28,7 @@ bool isSorted(const EntryListModel &model, int key)
     QCollator collator(QLocale(QLocale::English, QLocale::UnitedStates));
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     for (int row = 1; row < model.count(); ++row) {
-        if (collator.compare(EntryListModel::cell(model.entryAt(row - 1), key),
-                             EntryListModel::cell(model.entryAt(row), key))
-            > 0)
+        if (collator.compare(model.text(row - 1, key), model.text(row, key)) > 0)
             return false;
     }
     return true;

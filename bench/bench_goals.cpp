@@ -10,6 +10,8 @@
 #include "mainwindow/entrylistmodel.h"
 #include "mainwindow/entrylistview.h"
 #include "vault/cipher.h"
+#include "vault/entrystore.h"
+#include "vault/vault.h"
 #include "vault/vaultsession.h"
 
 #include <QAbstractTableModel>
@@ -22,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSaveFile>
 #include <QSortFilterProxyModel>
 #include <QTemporaryDir>
 
@@ -193,6 +196,12 @@ std::unique_ptr<Folder> vaultWith(int count)
     return folder;
 }
 
+// The program hashes what it reads, to know the version on disk later.
+size_t hashOf(QByteArrayView bytes)
+{
+    return qHashBits(bytes.data(), size_t(bytes.size()), 0x5eed);
+}
+
 double decodeRatio(const QString &folder, double *decodeMs, int rounds = repetitions)
 {
     const QString path = VaultFile(folder).path();
@@ -200,13 +209,19 @@ double decodeRatio(const QString &folder, double *decodeMs, int rounds = repetit
     // merges freed small blocks only at a later large allocation, which would be the next
     // decode's read; malloc_trim does it here, so each decode starts on a heap like a fresh
     // program's.
-    VaultContents contents;
+    EntryStore store;
     const auto times = interleaved(
         {
             { [&] { readAndSplit(path); } },
-            { [&] { VaultFile(folder).read(&contents); },
+            { [&] {
+                 QString firstLine;
+                 size_t hash = 0;
+                 if (EntryStore::readFile(path, &store, &firstLine, hashOf, &hash)
+                     != EntryStore::ReadResult::Read)
+                     std::abort();
+             },
               [&] {
-                  contents = {};
+                  store.clear();
                   malloc_trim(0);
               } },
         },
@@ -257,13 +272,19 @@ std::vector<double> processTimes(const QStringList &commands, Shell shell)
     return medians;
 }
 
-double gateToList(const QString &program, const QString &folder)
+// What bench_startup prints with the option.
+double startupFigure(const QString &program, const QString &folder, const QString &option)
 {
     QProcess run;
-    run.start(program, { folder, QStringLiteral("--print-gate-ms") });
-    if (!run.waitForFinished(120000))
+    run.start(program, { folder, option });
+    if (!run.waitForFinished(300000))
         qFatal("bench_startup did not finish");
     return run.readAllStandardOutput().trimmed().toDouble();
+}
+
+double gateToList(const QString &program, const QString &folder)
+{
+    return startupFigure(program, folder, QStringLiteral("--print-gate-ms"));
 }
 
 } // namespace
@@ -299,7 +320,7 @@ int main(int argc, char *argv[])
     double decodeMs = 0;
     if (wanted("decode")) {
         report("decode / (read + split with memchr)",
-               decodeRatio(vault->dir.path(), &decodeMs, repetitions * 6), 5);
+               decodeRatio(vault->dir.path(), &decodeMs, repetitions * 6), 2);
         if (!small) {
             const auto million = vaultWith(1000000);
             double millionMs = 0;
@@ -350,6 +371,18 @@ int main(int argc, char *argv[])
         }
         report("Enter on the gate to the painted list, with the entries / 0 entries",
                median(full) / median(none), 2);
+        if (!small) {
+            const auto million = vaultWith(1000000);
+            std::vector<double> large, none;
+            for (int round = 0; round < repetitions; ++round) {
+                large.push_back(startupFigure(startup, million->dir.path(),
+                                              QStringLiteral("--print-gate-paint-ms")));
+                none.push_back(startupFigure(startup, empty->dir.path(),
+                                             QStringLiteral("--print-gate-paint-ms")));
+            }
+            report("start to the gate's first paint, 1,000,000 entries / 0 entries",
+                   median(large) / median(none), 1.2);
+        }
     }
 
     // The companion's listing and search, whole processes, against decoding in the same run.
@@ -403,27 +436,32 @@ int main(int argc, char *argv[])
         report(what.constData(), median(ours) / median(theirs), 0.5);
     }
 
-    // Saving after a change against loading.
+    // Saving after a change against writing the same bytes with QSaveFile, which syncs them.
     if (wanted("save")) {
         VaultSession session(vault->dir.path());
-        VaultContents contents;
+        VaultRecords contents;
         session.read(&contents);
-        QList<Entry> changed = contents.entries;
+        const QString other = vault->dir.filePath(QStringLiteral("other"));
         int round = 0;
-        VaultContents loaded;
         const auto times = interleaved({
             { [&] {
-                 if (!session.read(&loaded))
-                     std::abort();
-             },
-              [&] { loaded = {}; } },
+                QSaveFile file(other);
+                const QByteArray bytes = contents.store.serialize(contents.firstLine);
+                if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+                    || !file.commit())
+                    std::abort();
+            } },
             { [&] {
-                 if (session.save(contents.firstLine, changed) != VaultSession::SaveResult::Saved)
+                 if (session.save(contents.firstLine, contents.store)
+                     != VaultSession::SaveResult::Saved)
                      std::abort();
              },
-              [&] { changed[5].password = QString::number(++round); } },
+              [&] {
+                  contents.store.replace(
+                      5, { QStringLiteral("changed"), QString::number(++round), QString(), {} });
+              } },
         });
-        report("save after a change / load", times[1] / times[0], 1.5);
+        report("save after a change / QSaveFile write of the same bytes", times[1] / times[0], 1.3);
     }
 
     // Unlocking a sealed vault with the default parameters: deriving the key and opening the seal.
@@ -446,22 +484,39 @@ int main(int argc, char *argv[])
         figure("unlock a sealed vault (Argon2id, 3 passes, 256 MiB)", median(unlocks), "ms");
     }
 
-    // Memory: the decoded entries, and what the list adds above them.
+    // Memory: the decoded entries, what the list adds above them, and the whole program.
     if (wanted("memory")) {
+        const double fileSize = double(QFileInfo(vault->vault).size());
+        Vault opened(vault->dir.path());
+        if (!opened.readFirstLine()
+            || opened.admit(QStringLiteral("bench master")) != Vault::Admission::Admitted
+            || !opened.load())
+            qFatal("cannot open the benchmark vault");
+        report("memory of the decoded entries / the file", opened.store().memoryUse() / fileSize,
+               1.5);
         const size_t start = heapInUse();
-        VaultContents contents;
-        VaultFile(vault->dir.path()).read(&contents);
-        const size_t decoded = heapInUse() - start;
         EntryListView list;
         list.resize(600, 300);
-        list.entryModel()->appendEntries(contents.entries);
+        list.entryModel()->follow(opened);
         list.entryModel()->setSortState(true, 0, Qt::AscendingOrder);
-        const size_t withList = heapInUse() - start;
         report("memory the list adds above the decoded entries",
-               (withList - decoded) / (1024.0 * 1024.0), 5, " MiB");
-        figure("memory of the decoded entries, per entry", double(decoded) / count, "bytes");
-        figure("the vault file, per entry", double(QFileInfo(vault->vault).size()) / count,
-               "bytes");
+               (heapInUse() - start) / (1024.0 * 1024.0), 5, " MiB");
+        figure("the vault file, per entry", fileSize / count, "bytes");
+        if (!small) {
+            const auto million = vaultWith(1000000);
+            std::vector<double> large, none;
+            for (int round = 0; round < 3; ++round) {
+                large.push_back(startupFigure(startup, million->dir.path(),
+                                              QStringLiteral("--print-peak-kib")));
+                none.push_back(
+                    startupFigure(startup, empty->dir.path(), QStringLiteral("--print-peak-kib")));
+            }
+            figure("peak memory of the program at 1,000,000 entries", median(large) / 1024, "MiB");
+            figure("peak memory of the program at 0 entries", median(none) / 1024, "MiB");
+            report("peak memory at 1,000,000 entries above 0 entries / the file",
+                   (median(large) - median(none)) * 1024 / double(QFileInfo(million->vault).size()),
+                   2);
+        }
     }
     return small || allPassed ? 0 : 1;
 }

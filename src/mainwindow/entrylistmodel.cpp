@@ -193,8 +193,9 @@ void EntryListModel::follow(Vault &vault)
     m_vault = &vault;
     connect(&vault, &Vault::aboutToChange, this, &EntryListModel::prepareChange);
     connect(&vault, &Vault::changed, this, &EntryListModel::followChange);
-    connect(&vault, &Vault::entriesReplaced, this, [this] { replaceEntries(m_vault->entries()); });
-    replaceEntries(vault.entries());
+    connect(&vault, &Vault::entriesReplaced, this, &EntryListModel::followReplacedEntries);
+    m_own.clear();
+    followReplacedEntries();
 }
 
 void EntryListModel::prepareChange(const EntryChange &change)

@@ -305,6 +305,21 @@ void frmPass::endProgram()
     platform().endProgram();
 }
 
+void frmPass::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (m_painted)
+        return;
+    m_painted = true;
+    // Once the gate is on the screen, the entries are read and decoded on a thread of their own
+    // while the user types: a large vault delays neither the gate nor the typing.
+    if (m_main && !PassMode)
+        QTimer::singleShot(0, m_main, [main = m_main] {
+            if (main)
+                main->vault().prefetch();
+        });
+}
+
 void frmPass::closeEvent(QCloseEvent *event)
 {
     event->accept();

@@ -32,6 +32,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     explicit frmPass(Form1 &main);
@@ -53,4 +54,5 @@ private:
     void hideMainWindow();
 
     QPointer<Form1> m_main;
+    bool m_painted = false;
 };

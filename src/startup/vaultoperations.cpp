@@ -123,9 +123,8 @@ void OpenVault(Form1 &main)
         return;
     }
     if (!vault.MasterPassword().isEmpty()) {
-        // The entries are decoded on a thread of their own while the gate paints and the user
-        // types; loading after Enter finds them ready, unless the file changes meanwhile.
-        vault.prefetch();
+        // The gate starts decoding the entries once it has painted; loading after Enter finds
+        // them ready, unless the file changes meanwhile.
         ShowVerifyMode(main);
         return;
     }

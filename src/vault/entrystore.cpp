@@ -2,12 +2,19 @@
 
 #include "vault/cipher.h"
 #include "vault/codepage1252.h"
+#include "vault/sealedvault.h"
 #include "vault/vaultfile.h"
+
+#include <QFile>
 
 #include <sodium.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -131,6 +138,80 @@ EntryStore EntryStore::fromFile(QByteArrayView data)
         p = next;
     }
     return store;
+}
+
+EntryStore::ReadResult EntryStore::readFile(const QString &path, EntryStore *store,
+                                            QString *firstLine, size_t (*hash)(QByteArrayView),
+                                            size_t *hashValue)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return ReadResult::Failed;
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0) {
+        const int reason = errno;
+        ::close(descriptor);
+        errno = reason;
+        return ReadResult::Failed;
+    }
+    EntryStore read;
+    // One byte more than the file has, to see at once whether it grew meanwhile.
+    read.reserve(size_t(status.st_size) + 1);
+    for (;;) {
+        if (read.m_size == read.m_capacity)
+            read.reserve(read.m_capacity);
+        const ssize_t count
+            = ::read(descriptor, read.m_bytes + read.m_size, read.m_capacity - read.m_size);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            const int reason = errno;
+            ::close(descriptor);
+            errno = reason;
+            return ReadResult::Failed;
+        }
+        if (count == 0)
+            break;
+        read.m_size += size_t(count);
+    }
+    ::close(descriptor);
+    const QByteArrayView bytes(read.m_bytes, qsizetype(read.m_size));
+    *hashValue = hash(bytes);
+    if (SealedVault::isSealed(bytes))
+        return ReadResult::Sealed;
+    read.decodeInPlace(firstLine);
+    *store = std::move(read);
+    return ReadResult::Read;
+}
+
+void EntryStore::decodeInPlace(QString *firstLine)
+{
+    char *p = m_bytes;
+    char *end = m_bytes + m_size;
+    const auto lineEnd = [end](char *from, char **next) {
+        auto *cr = static_cast<char *>(std::memchr(from, '\r', size_t(end - from)));
+        *next = cr ? (cr + 1 < end && cr[1] == '\n' ? cr + 2 : cr + 1) : end;
+        return cr ? cr : end;
+    };
+    char *next;
+    char *stop = lineEnd(p, &next);
+    *firstLine = Cipher::decipherLine(QByteArrayView(p, stop - p));
+    sodium_memzero(p, size_t(stop - p));
+    m_records.reserve(size_t(end - next) / 80 + 1);
+    size_t kept = 0;
+    for (p = next; p < end; p = next) {
+        stop = lineEnd(p, &next);
+        if (VaultFile::isBlankRecord(QByteArrayView(p, stop - p)))
+            continue;
+        flipInto(p, p, size_t(stop - p));
+        const char *first = findSeparator(p, stop);
+        const char *second = first == stop ? stop : findSeparator(first + 3, stop);
+        m_records.push_back({ quint32(p - m_bytes), quint32(first - m_bytes),
+                              quint32(second - m_bytes), quint32(stop - m_bytes) });
+        kept += size_t(stop - p);
+    }
+    // The first line and the line ends are no record's: they count as wiped bytes.
+    m_dead = m_size - kept;
 }
 
 EntryStore EntryStore::fromEntries(const QList<Entry> &entries)

@@ -29,6 +29,13 @@ public:
 
     // The records of a whole vault file, after its first line; blank lines are skipped.
     static EntryStore fromFile(QByteArrayView data);
+    // Reads the vault file at path straight into guarded memory and deciphers it there, so that
+    // no other copy of the file is made; the first line (the master password) is deciphered into
+    // firstLine and wiped from the buffer. hash is given the bytes as read, before deciphering.
+    // A file that begins as a sealed vault is left as it is (Sealed); Failed leaves errno set.
+    enum class ReadResult { Read, Sealed, Failed };
+    static ReadResult readFile(const QString &path, EntryStore *store, QString *firstLine,
+                               size_t (*hash)(QByteArrayView), size_t *hashValue);
     static EntryStore fromEntries(const QList<Entry> &entries);
 
     qsizetype count() const { return qsizetype(m_records.size()); }
@@ -68,6 +75,8 @@ private:
     void reserve(size_t bytes);
     void forget(const Record &record);
     void compactIfSparse();
+    // Deciphers the lines of the file in the buffer where they are, and records them.
+    void decodeInPlace(QString *firstLine);
 
     char *m_bytes = nullptr;
     size_t m_size = 0;

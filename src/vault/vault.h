@@ -47,7 +47,11 @@ public:
     // The entries of a vault without a master password, kept to be written with the new one.
     bool readWithoutPassword();
     // Reads and decodes a legacy vault ahead of time, while the gate waits for the password.
-    void prefetch() { m_session.prefetch(); }
+    void prefetch()
+    {
+        if (!m_admitted)
+            m_session.prefetch();
+    }
     // The typed password against the stored one; a sealed vault is opened with it.
     Admission admit(const QString &typed);
     // Reads the entries once the user is admitted.

@@ -146,6 +146,7 @@ bool VaultSession::readImage(Image *image, const QString &masterPassword)
         m_errorString = m_file.errorString();
         return false;
     }
+    image->hash = contentHash(image->onDisk);
     image->sealed = SealedVault::isSealed(image->onDisk);
     if (!image->sealed) {
         image->legacy = image->onDisk;
@@ -185,7 +186,7 @@ void VaultSession::adopt(const Image &image)
         m_key = image.key;
     }
     m_knownIdentity = image.identity;
-    m_knownHash = contentHash(image.onDisk);
+    m_knownHash = image.hash;
     m_knowsVersion = true;
 }
 
@@ -217,15 +218,13 @@ void VaultSession::prefetch()
     auto work = [result, folder] {
         if (const std::function<void()> &pause = prefetchPause())
             pause();
-        VaultFile file(folder);
-        result->identity = identityOf(file.path());
-        QByteArray data;
+        const QString path = VaultFile(folder).path();
+        result->identity = identityOf(path);
         // A file sealed since, or unreadable, is left to the ordinary read to report.
-        if (!result->identity.exists || !file.readBytes(&data) || SealedVault::isSealed(data))
-            return;
-        result->hash = contentHash(data);
-        result->contents = { VaultFile::firstLineOf(data), EntryStore::fromFile(data) };
-        result->decoded = true;
+        result->decoded = result->identity.exists
+            && EntryStore::readFile(path, &result->contents.store, &result->contents.firstLine,
+                                    contentHash, &result->hash)
+                == EntryStore::ReadResult::Read;
     };
     try {
         m_prefetchThread = std::thread(work);
@@ -268,10 +267,30 @@ bool VaultSession::read(VaultRecords *contents, const QString &masterPassword)
     }
     m_prefetched.reset();
     Image image;
-    if (!readImage(&image, masterPassword))
+    if (!readRecords(&image, contents, masterPassword))
         return false;
-    *contents = { VaultFile::firstLineOf(image.legacy), EntryStore::fromFile(image.legacy) };
     adopt(image);
+    return true;
+}
+
+bool VaultSession::readRecords(Image *image, VaultRecords *records, const QString &masterPassword)
+{
+    image->identity = currentIdentity();
+    errno = 0;
+    switch (EntryStore::readFile(m_file.path(), &records->store, &records->firstLine, contentHash,
+                                 &image->hash)) {
+    case EntryStore::ReadResult::Read:
+        image->sealed = false;
+        return true;
+    case EntryStore::ReadResult::Failed:
+        m_errorString = AtomicFile::reasonFor(errno);
+        return false;
+    case EntryStore::ReadResult::Sealed:
+        break;
+    }
+    if (!readImage(image, masterPassword))
+        return false;
+    *records = { VaultFile::firstLineOf(image->legacy), EntryStore::fromFile(image->legacy) };
     return true;
 }
 
@@ -290,9 +309,8 @@ VaultSession::ReloadResult VaultSession::reload(const QString &masterPassword,
     takePrefetched();
     m_prefetched.reset();
     Image image;
-    if (!readImage(&image, masterPassword))
+    if (!readRecords(&image, contents, masterPassword))
         return ReloadResult::Failed;
-    *contents = { VaultFile::firstLineOf(image.legacy), EntryStore::fromFile(image.legacy) };
     if (contents->firstLine != masterPassword)
         return ReloadResult::OtherPassword;
     adopt(image);

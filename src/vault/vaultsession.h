@@ -134,6 +134,7 @@ private:
     struct Image
     {
         Identity identity;
+        size_t hash = 0;
         QByteArray onDisk;
         QByteArray legacy;
         bool sealed = false;
@@ -141,6 +142,9 @@ private:
         QByteArray key;
     };
     bool readImage(Image *image, const QString &masterPassword);
+    // Reads the whole vault into records: a legacy one straight into the store, a sealed one
+    // through its image.
+    bool readRecords(Image *image, VaultRecords *records, const QString &masterPassword);
     void adopt(const Image &image);
     QByteArray sealedImage(const QByteArray &legacy) const;
 

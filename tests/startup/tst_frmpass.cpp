@@ -296,8 +296,12 @@ void tst_frmPass::gatePaintsBeforeTheEntriesAreDecoded()
     // The decode does not start before the gate has painted. Were it on the window thread, the
     // gate could not paint while it waits, and the wait would run out instead.
     QSemaphore painted;
+    std::atomic<bool> started = false;
     std::atomic<bool> decodedAfterPaint = false;
-    VaultSession::setPrefetchPause([&] { decodedAfterPaint = painted.tryAcquire(1, 10000); });
+    VaultSession::setPrefetchPause([&] {
+        started = true;
+        decodedAfterPaint = painted.tryAcquire(1, 10000);
+    });
     struct PaintSpy : QObject
     {
         bool seen = false;
@@ -311,6 +315,7 @@ void tst_frmPass::gatePaintsBeforeTheEntriesAreDecoded()
     frmPass *gate = m_fixture->gate();
     gate->installEventFilter(&spy);
     QTRY_VERIFY(spy.seen);
+    QTRY_VERIFY(started);
     painted.release();
 
     type(gate->txtPass, u"Master"_qs);
