@@ -196,12 +196,6 @@ std::unique_ptr<Folder> vaultWith(int count)
     return folder;
 }
 
-// The program hashes what it reads, to know the version on disk later.
-size_t hashOf(QByteArrayView bytes)
-{
-    return qHashBits(bytes.data(), size_t(bytes.size()), 0x5eed);
-}
-
 double decodeRatio(const QString &folder, double *decodeMs, int rounds = repetitions)
 {
     const QString path = VaultFile(folder).path();
@@ -216,7 +210,7 @@ double decodeRatio(const QString &folder, double *decodeMs, int rounds = repetit
             { [&] {
                  QString firstLine;
                  size_t hash = 0;
-                 if (EntryStore::readFile(path, &store, &firstLine, hashOf, &hash)
+                 if (EntryStore::readFile(path, &store, &firstLine, &hash)
                      != EntryStore::ReadResult::Read)
                      std::abort();
              },
@@ -387,8 +381,14 @@ int main(int argc, char *argv[])
 
     // The companion's listing and search, whole processes, against decoding in the same run.
     if (wanted("companion")) {
-        double decoded = 0;
-        decodeRatio(vault->dir.path(), &decoded);
+        // The yardstick is decoding every entry into strings, as a listing of them all must.
+        VaultContents contents;
+        const double decoded
+            = interleaved({ { [&] { VaultFile(vault->dir.path()).read(&contents); },
+                              [&] {
+                                  contents = {};
+                                  malloc_trim(0);
+                              } } })[0];
         QTemporaryDir data;
         QDir(data.path()).mkpath(QStringLiteral("Corvelle"));
         QFile::copy(vault->vault, data.filePath(QStringLiteral("Corvelle/data.enc")));
@@ -403,8 +403,10 @@ int main(int argc, char *argv[])
         const auto times = processTimes({ companion + QStringLiteral(" ls") + input,
                                           companion + QStringLiteral(" find zzzz") + input },
                                         Shell::Needed);
-        report("corvelle-cli ls, whole process / decoding the vault", times[0] / decoded, 3);
-        report("corvelle-cli find, whole process / decoding the vault", times[1] / decoded, 3);
+        report("corvelle-cli ls, whole process / decoding the vault into strings",
+               times[0] / decoded, 3);
+        report("corvelle-cli find, whole process / decoding the vault into strings",
+               times[1] / decoded, 3);
     }
 
     // Sorting one column.

@@ -122,9 +122,9 @@ int main(int argc, char *argv[])
         gate->installEventFilter(&gatePaint);
         return QApplication::exec();
     }
-    // Enter comes as it comes from a person: after a moment of typing, while which the entries
-    // are decoded.
-    QTimer::singleShot(300, gate, [gate, &sinceEnter] {
+    // Timing Enter to the list, Enter comes as it comes from a person: after a moment of typing,
+    // while which the entries are decoded. Otherwise at once.
+    QTimer::singleShot(print == Print::GateMs ? 300 : 0, gate, [gate, &sinceEnter] {
         gate->txtPass->setText(QStringLiteral("bench master"));
         sinceEnter.start();
         gate->cmdOK->click();

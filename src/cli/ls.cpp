@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 #include "cli/companion.h"
 #include "cli/listing.h"
+#include "vault/foldedsearch.h"
 #include "vault/vault.h"
 
 #include <QCommandLineParser>
@@ -10,6 +11,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -20,38 +22,6 @@ QString tsvField(QString text)
         .replace(u"\t"_qs, u"\\t"_qs)
         .replace(u"\n"_qs, u"\\n"_qs)
         .replace(u"\r"_qs, u"\\r"_qs);
-}
-
-char16_t folded(char16_t character)
-{
-    if (character < 0x80)
-        return character >= u'A' && character <= u'Z' ? char16_t(character + 32) : character;
-    return QChar::toCaseFolded(character);
-}
-
-QString foldedCase(QString text)
-{
-    for (QChar &character : text)
-        character = QChar(folded(character.unicode()));
-    return text;
-}
-
-// Whether the text holds the needle, ignoring letter case; the needle is folded already.
-bool containsFolded(QStringView text, QStringView needle)
-{
-    if (needle.isEmpty())
-        return true;
-    const char16_t first = needle[0].unicode();
-    for (qsizetype i = 0; i + needle.size() <= text.size(); ++i) {
-        if (folded(text[i].unicode()) != first)
-            continue;
-        qsizetype j = 1;
-        while (j < needle.size() && folded(text[i + j].unicode()) == needle[j].unicode())
-            ++j;
-        if (j == needle.size())
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -85,16 +55,22 @@ int listEntries(Companion &companion, QCommandLineParser &parser, bool finding)
     if (const int status = companion.open(parser, false); status != Companion::Ok)
         return status;
 
-    const QList<Entry> &entries = companion.vault().entries();
+    // Found in the store's bytes; strings are made only for the rows shown.
+    const EntryStore &store = companion.vault().store();
     const bool passwords = parser.isSet(u"show-passwords"_qs);
-    const QString folded = foldedCase(parser.positionalArguments().value(0));
-    const auto holds = [&](const QString &field) { return containsFolded(field, folded); };
-    QList<int> rows;
-    rows.reserve(entries.size());
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const Entry &entry = entries[i];
-        if (!finding || holds(entry.username) || holds(entry.password) || holds(entry.location))
-            rows.append(int(i) + 1);
+    const FoldedSearch search(parser.positionalArguments().value(0));
+    const auto holds
+        = [&](qsizetype row, int field) { return search.isIn(store.bytes(row, field)); };
+    struct Shown
+    {
+        int row;
+        Entry entry;
+    };
+    std::vector<Shown> shown;
+    for (qsizetype i = 0; i < store.count(); ++i) {
+        if (!finding || holds(i, EntryStore::Username) || holds(i, EntryStore::Password)
+            || holds(i, EntryStore::Location))
+            shown.push_back({ int(i) + 1, store.entry(i) });
     }
     const auto columns = [&](const Entry &entry) {
         return passwords
@@ -105,9 +81,9 @@ int listEntries(Companion &companion, QCommandLineParser &parser, bool finding)
     QString output;
     if (format == u"json") {
         QJsonArray array;
-        for (const int row : std::as_const(rows)) {
-            const Entry &entry = entries[row - 1];
-            QJsonObject object { { u"row"_qs, row },
+        for (const Shown &each : shown) {
+            const Entry &entry = each.entry;
+            QJsonObject object { { u"row"_qs, each.row },
                                  { u"username"_qs, entry.username },
                                  { u"location"_qs, entry.location } };
             if (passwords)
@@ -118,9 +94,9 @@ int listEntries(Companion &companion, QCommandLineParser &parser, bool finding)
     } else if (format == u"tsv") {
         output = passwords ? u"row\tusername\tpassword\tlocation\n"_qs
                            : u"row\tusername\tlocation\n"_qs;
-        for (const int row : std::as_const(rows)) {
-            output += QString::number(row);
-            for (const QString *field : columns(entries[row - 1]))
+        for (const Shown &each : shown) {
+            output += QString::number(each.row);
+            for (const QString *field : columns(each.entry))
                 output += u'\t' + tsvField(*field);
             output += u'\n';
         }
@@ -132,9 +108,10 @@ int listEntries(Companion &companion, QCommandLineParser &parser, bool finding)
         QList<qsizetype> widths;
         for (const QString &title : head)
             widths.append(title.size());
-        widths[0] = std::max(widths[0], QString::number(rows.isEmpty() ? 0 : rows.last()).size());
-        for (const int row : std::as_const(rows)) {
-            const QList<const QString *> fields = columns(entries[row - 1]);
+        widths[0]
+            = std::max(widths[0], QString::number(shown.empty() ? 0 : shown.back().row).size());
+        for (const Shown &each : shown) {
+            const QList<const QString *> fields = columns(each.entry);
             for (qsizetype i = 0; i + 1 < fields.size(); ++i)
                 widths[i + 1] = std::max(widths[i + 1], std::min<qsizetype>(fields[i]->size(), 40));
         }
@@ -170,9 +147,9 @@ int listEntries(Companion &companion, QCommandLineParser &parser, bool finding)
         for (qsizetype i = 0; i < head.size(); ++i)
             addCell(head[i], i, i + 1 == head.size());
         bytes += '\n';
-        for (const int row : std::as_const(rows)) {
-            addCell(QString::number(row), 0, false);
-            const QList<const QString *> fields = columns(entries[row - 1]);
+        for (const Shown &each : shown) {
+            addCell(QString::number(each.row), 0, false);
+            const QList<const QString *> fields = columns(each.entry);
             for (qsizetype i = 0; i < fields.size(); ++i)
                 addCell(*fields[i], i + 1, i + 1 == fields.size());
             bytes += '\n';
@@ -186,5 +163,5 @@ int listEntries(Companion &companion, QCommandLineParser &parser, bool finding)
     companion.out() << output;
     companion.out().flush();
     std::fflush(stdout);
-    return finding && rows.isEmpty() ? Companion::NotFound : Companion::Ok;
+    return finding && shown.empty() ? Companion::NotFound : Companion::Ok;
 }

@@ -1,5 +1,6 @@
 #include "cli/clipboard.h"
 #include "cli/companion.h"
+#include "vault/entrystore.h"
 #include "vault/processguard.h"
 #include "vault/vaultlock.h"
 
@@ -13,6 +14,9 @@
 int main(int argc, char *argv[])
 {
     guardProcessMemory();
+    // A command holds the entries for a moment, in memory no other process may read and that is
+    // wiped at once; locking it against swapping would cost more than the command itself.
+    EntryStore::setLockingMemory(false);
     // Only the clipboard needs the desktop, and it brings its own application object; every
     // other command runs without one.
     const bool clip = argc > 1 && qstrcmp(argv[1], "clip") == 0;

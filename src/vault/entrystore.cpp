@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,23 +41,54 @@ void flipInto(char *target, const char *source, size_t size)
         target[i] = char(uchar(source[i]) ^ 0x80);
 }
 
-// Guarded memory, wiped before it goes.
+size_t pageSize()
+{
+    static const size_t size = size_t(::sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+size_t mappedSize(size_t bytes)
+{
+    const size_t page = pageSize();
+    return (bytes + page - 1) / page * page;
+}
+
+// Guarded memory: a mapping of its own between two pages that cannot be touched, left out of core
+// files, locked against swapping where the system allows, and wiped before it goes. It is locked
+// by lock() once it is filled: locking a fresh mapping clears every page of it first, once more
+// than filling it does, which a large vault would feel.
 char *allocate(size_t bytes)
 {
-    if (sodium_init() < 0)
-        qFatal("libsodium could not be initialised");
-    auto *memory = static_cast<char *>(sodium_malloc(bytes));
-    if (!memory)
+    const size_t page = pageSize();
+    const size_t size = mappedSize(bytes);
+    void *base = ::mmap(nullptr, size + 2 * page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED)
         qFatal("out of memory for %zu bytes of entries", bytes);
+    char *memory = static_cast<char *>(base) + page;
+    if (::mprotect(memory, size, PROT_READ | PROT_WRITE) != 0)
+        qFatal("out of memory for %zu bytes of entries", bytes);
+    ::madvise(memory, size, MADV_DONTDUMP);
     return memory;
+}
+
+bool lockingMemory = true;
+
+void lock(char *memory, size_t bytes)
+{
+    // Best effort: where the system allows no more locked memory, the entries are still kept.
+    if (memory && lockingMemory)
+        ::mlock(memory, mappedSize(bytes));
 }
 
 void release(char *memory, size_t bytes)
 {
     if (!memory)
         return;
+    const size_t page = pageSize();
+    const size_t size = mappedSize(bytes);
     sodium_memzero(memory, bytes);
-    sodium_free(memory);
+    ::munlock(memory, size);
+    ::munmap(memory - page, size + 2 * page);
 }
 
 } // namespace
@@ -92,7 +124,7 @@ EntryStore &EntryStore::operator=(EntryStore &&other) noexcept
     return *this;
 }
 
-void EntryStore::reserve(size_t bytes)
+void EntryStore::reserve(size_t bytes, bool lockNow)
 {
     if (m_size + bytes <= m_capacity)
         return;
@@ -103,6 +135,8 @@ void EntryStore::reserve(size_t bytes)
     release(m_bytes, m_capacity);
     m_bytes = grown;
     m_capacity = capacity;
+    if (lockNow)
+        lock(m_bytes, m_capacity);
 }
 
 EntryStore EntryStore::fromFile(QByteArrayView data)
@@ -140,78 +174,113 @@ EntryStore EntryStore::fromFile(QByteArrayView data)
     return store;
 }
 
+namespace {
+
+// Blocks of the file: hashed, deciphered and split while they are still in the cache.
+constexpr size_t Block = size_t(1) << 20;
+constexpr size_t HashSeed = 0x5eed;
+
+} // namespace
+
+void EntryStore::setLockingMemory(bool locking)
+{
+    lockingMemory = locking;
+}
+
+size_t EntryStore::contentHash(QByteArrayView data)
+{
+    size_t hash = HashSeed;
+    for (qsizetype at = 0; at < data.size(); at += qsizetype(Block))
+        hash = qHashBits(data.data() + at, std::min(size_t(data.size() - at), Block), hash);
+    return hash;
+}
+
 EntryStore::ReadResult EntryStore::readFile(const QString &path, EntryStore *store,
-                                            QString *firstLine, size_t (*hash)(QByteArrayView),
-                                            size_t *hashValue)
+                                            QString *firstLine, size_t *hash)
 {
     const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return ReadResult::Failed;
-    struct stat status;
-    if (::fstat(descriptor, &status) != 0) {
+    const auto fail = [descriptor] {
         const int reason = errno;
         ::close(descriptor);
         errno = reason;
         return ReadResult::Failed;
-    }
+    };
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0)
+        return fail();
     EntryStore read;
     // One byte more than the file has, to see at once whether it grew meanwhile.
-    read.reserve(size_t(status.st_size) + 1);
-    for (;;) {
-        if (read.m_size == read.m_capacity)
-            read.reserve(read.m_capacity);
-        const ssize_t count
-            = ::read(descriptor, read.m_bytes + read.m_size, read.m_capacity - read.m_size);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0) {
-            const int reason = errno;
-            ::close(descriptor);
-            errno = reason;
-            return ReadResult::Failed;
+    read.reserve(size_t(status.st_size) + 1, false);
+    read.m_records.reserve(size_t(status.st_size) / 80 + 1);
+    *hash = HashSeed;
+    size_t decoded = 0;
+    bool firstLinePending = true;
+    for (bool end = false; !end;) {
+        // One block, whole unless the file ends first.
+        const size_t blockStart = read.m_size;
+        while (read.m_size - blockStart < Block) {
+            if (read.m_size == read.m_capacity)
+                read.reserve(read.m_capacity, false);
+            const size_t want
+                = std::min(read.m_capacity - read.m_size, Block - (read.m_size - blockStart));
+            const ssize_t count = ::read(descriptor, read.m_bytes + read.m_size, want);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count < 0)
+                return fail();
+            if (count == 0) {
+                end = true;
+                break;
+            }
+            read.m_size += size_t(count);
         }
-        if (count == 0)
+        if (read.m_size == blockStart)
             break;
-        read.m_size += size_t(count);
+        *hash = qHashBits(read.m_bytes + blockStart, read.m_size - blockStart, *hash);
+        if (blockStart == 0
+            && SealedVault::isSealed(QByteArrayView(read.m_bytes, qsizetype(read.m_size)))) {
+            ::close(descriptor);
+            return ReadResult::Sealed;
+        }
+        read.decodeLines(&decoded, end, firstLine, &firstLinePending);
     }
     ::close(descriptor);
-    const QByteArrayView bytes(read.m_bytes, qsizetype(read.m_size));
-    *hashValue = hash(bytes);
-    if (SealedVault::isSealed(bytes))
-        return ReadResult::Sealed;
-    read.decodeInPlace(firstLine);
+    read.decodeLines(&decoded, true, firstLine, &firstLinePending);
+    lock(read.m_bytes, read.m_capacity);
     *store = std::move(read);
     return ReadResult::Read;
 }
 
-void EntryStore::decodeInPlace(QString *firstLine)
+void EntryStore::decodeLines(size_t *from, bool last, QString *firstLine, bool *firstLinePending)
 {
-    char *p = m_bytes;
     char *end = m_bytes + m_size;
-    const auto lineEnd = [end](char *from, char **next) {
-        auto *cr = static_cast<char *>(std::memchr(from, '\r', size_t(end - from)));
-        *next = cr ? (cr + 1 < end && cr[1] == '\n' ? cr + 2 : cr + 1) : end;
-        return cr ? cr : end;
-    };
-    char *next;
-    char *stop = lineEnd(p, &next);
-    *firstLine = Cipher::decipherLine(QByteArrayView(p, stop - p));
-    sodium_memzero(p, size_t(stop - p));
-    m_records.reserve(size_t(end - next) / 80 + 1);
-    size_t kept = 0;
-    for (p = next; p < end; p = next) {
-        stop = lineEnd(p, &next);
-        if (VaultFile::isBlankRecord(QByteArrayView(p, stop - p)))
-            continue;
-        flipInto(p, p, size_t(stop - p));
-        const char *first = findSeparator(p, stop);
-        const char *second = first == stop ? stop : findSeparator(first + 3, stop);
-        m_records.push_back({ quint32(p - m_bytes), quint32(first - m_bytes),
-                              quint32(second - m_bytes), quint32(stop - m_bytes) });
-        kept += size_t(stop - p);
+    char *p = m_bytes + *from;
+    while (p < end) {
+        auto *cr = static_cast<char *>(std::memchr(p, '\r', size_t(end - p)));
+        // A line is taken once its end is read and it is known whether an LF follows its CR.
+        if (!last && (!cr || cr + 1 == end))
+            break;
+        char *stop = cr ? cr : end;
+        char *next = cr ? (cr + 1 < end && cr[1] == '\n' ? cr + 2 : cr + 1) : end;
+        if (*firstLinePending) {
+            *firstLine = Cipher::decipherLine(QByteArrayView(p, stop - p));
+            sodium_memzero(p, size_t(stop - p));
+            *firstLinePending = false;
+        } else if (!VaultFile::isBlankRecord(QByteArrayView(p, stop - p))) {
+            flipInto(p, p, size_t(stop - p));
+            const char *first = findSeparator(p, stop);
+            const char *second = first == stop ? stop : findSeparator(first + 3, stop);
+            m_records.push_back({ quint32(p - m_bytes), quint32(first - m_bytes),
+                                  quint32(second - m_bytes), quint32(stop - m_bytes) });
+            m_live += size_t(stop - p);
+        }
+        p = next;
     }
+    *from = size_t(p - m_bytes);
     // The first line and the line ends are no record's: they count as wiped bytes.
-    m_dead = m_size - kept;
+    m_dead = m_size - m_live;
 }
 
 EntryStore EntryStore::fromEntries(const QList<Entry> &entries)
@@ -352,6 +421,7 @@ void EntryStore::compactIfSparse()
         return;
     const size_t live = m_size - m_dead;
     char *compact = allocate(std::max(live, size_t(1)));
+    lock(compact, std::max(live, size_t(1)));
     size_t at = 0;
     for (Record &record : m_records) {
         const quint32 length = record.end - record.start;

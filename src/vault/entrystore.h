@@ -10,8 +10,9 @@
 
 // The entries as the file holds them: the deciphered Windows-1252 bytes of every record line in
 // one buffer, and where each record's fields begin and end. Strings are made only for the fields
-// asked for. The buffer is guarded memory (libsodium's): locked against swapping where the system
-// allows, and wiped when the store is cleared or goes.
+// asked for. The buffer is guarded memory: a mapping of its own between pages that cannot be
+// touched, kept out of core files, locked against swapping where the system allows, and wiped
+// (libsodium's sodium_memzero) when the store is cleared or goes.
 //
 // A record keeps its separators, so that saving enciphers each line straight from the buffer, and
 // a record with fewer than two separators is written back exactly as it was read.
@@ -29,14 +30,20 @@ public:
 
     // The records of a whole vault file, after its first line; blank lines are skipped.
     static EntryStore fromFile(QByteArrayView data);
-    // Reads the vault file at path straight into guarded memory and deciphers it there, so that
-    // no other copy of the file is made; the first line (the master password) is deciphered into
-    // firstLine and wiped from the buffer. hash is given the bytes as read, before deciphering.
-    // A file that begins as a sealed vault is left as it is (Sealed); Failed leaves errno set.
+    // Reads the vault file at path straight into guarded memory and deciphers it there, block by
+    // block while each is still in the cache, so that no other copy of the file is made; the first
+    // line (the master password) is deciphered into firstLine and wiped from the buffer. hash is
+    // given contentHash() of the bytes as read. A file that begins as a sealed vault is left as it
+    // is (Sealed); Failed leaves errno set.
     enum class ReadResult { Read, Sealed, Failed };
     static ReadResult readFile(const QString &path, EntryStore *store, QString *firstLine,
-                               size_t (*hash)(QByteArrayView), size_t *hashValue);
+                               size_t *hash);
+    // The hash by which a version of the file is known again, as readFile() takes it.
+    static size_t contentHash(QByteArrayView data);
     static EntryStore fromEntries(const QList<Entry> &entries);
+    // Whether stores lock their memory against swapping (the default). Locking costs the kernel a
+    // fixed few milliseconds, which a command that runs for a moment may rather not pay.
+    static void setLockingMemory(bool locking);
 
     qsizetype count() const { return qsizetype(m_records.size()); }
     bool isEmpty() const { return m_records.empty(); }
@@ -72,15 +79,17 @@ private:
     };
 
     void appendRecordOf(const Entry &entry);
-    void reserve(size_t bytes);
+    void reserve(size_t bytes, bool lockNow = true);
     void forget(const Record &record);
     void compactIfSparse();
-    // Deciphers the lines of the file in the buffer where they are, and records them.
-    void decodeInPlace(QString *firstLine);
+    // Deciphers the whole lines of the file read so far where they are, and records them; the
+    // last call takes the rest.
+    void decodeLines(size_t *from, bool last, QString *firstLine, bool *firstLinePending);
 
     char *m_bytes = nullptr;
     size_t m_size = 0;
     size_t m_capacity = 0;
     size_t m_dead = 0;
+    size_t m_live = 0;
     std::vector<Record> m_records;
 };

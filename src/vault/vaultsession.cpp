@@ -20,7 +20,7 @@ namespace {
 // one run, so a fast in-process hash serves; no one can choose the bytes to collide with it.
 size_t contentHash(QByteArrayView data)
 {
-    return qHashBits(data.data(), size_t(data.size()), 0x5eed);
+    return EntryStore::contentHash(data);
 }
 
 } // namespace
@@ -223,7 +223,7 @@ void VaultSession::prefetch()
         // A file sealed since, or unreadable, is left to the ordinary read to report.
         result->decoded = result->identity.exists
             && EntryStore::readFile(path, &result->contents.store, &result->contents.firstLine,
-                                    contentHash, &result->hash)
+                                    &result->hash)
                 == EntryStore::ReadResult::Read;
     };
     try {
@@ -277,8 +277,8 @@ bool VaultSession::readRecords(Image *image, VaultRecords *records, const QStrin
 {
     image->identity = currentIdentity();
     errno = 0;
-    switch (EntryStore::readFile(m_file.path(), &records->store, &records->firstLine, contentHash,
-                                 &image->hash)) {
+    switch (
+        EntryStore::readFile(m_file.path(), &records->store, &records->firstLine, &image->hash)) {
     case EntryStore::ReadResult::Read:
         image->sealed = false;
         return true;

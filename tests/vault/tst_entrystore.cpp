@@ -1,11 +1,16 @@
 #include "vault/cipher.h"
 #include "vault/codepage1252.h"
 #include "vault/entrystore.h"
+#include "vault/foldedsearch.h"
+#include "vault/sealedvault.h"
 #include "vault/vaultfile.h"
 
+#include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <numeric>
 
 namespace {
@@ -77,6 +82,8 @@ class tst_EntryStore : public QObject
 
 private Q_SLOTS:
     void holdsWhatTheStringsHold();
+    void readsFilesInBlocksAsTheStringsDo();
+    void findsInBytesWhatTheStringsHold();
 };
 
 void tst_EntryStore::holdsWhatTheStringsHold()
@@ -153,6 +160,77 @@ void tst_EntryStore::holdsWhatTheStringsHold()
     store.clear();
     QCOMPARE(store.count(), 0);
     QCOMPARE(store.memoryUse(), size_t(0));
+}
+
+void tst_EntryStore::readsFilesInBlocksAsTheStringsDo()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"data.enc"_qs);
+    QRandomGenerator random(23);
+    // Small files, and files of a few blocks where line ends fall on every side of a block's end.
+    QList<QByteArray> files;
+    for (int i = 0; i < 100; ++i)
+        files.append(randomVault(random));
+    for (int i = 0; i < 4; ++i) {
+        QByteArray large = randomVault(random);
+        while (large.size() < (3 << 20) + i * 7919)
+            large
+                += Cipher::cipherBytes(randomRecord(random)) + (random.bounded(9) ? "\r\n" : "\r");
+        files.append(large);
+    }
+    files.append(QByteArray());
+    for (const QByteArray &data : std::as_const(files)) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
+        file.close();
+        EntryStore store;
+        QString firstLine;
+        size_t hash = 0;
+        QCOMPARE(EntryStore::readFile(path, &store, &firstLine, &hash),
+                 EntryStore::ReadResult::Read);
+        const VaultContents strings = VaultFile::parse(data);
+        QCOMPARE(firstLine, strings.firstLine);
+        QCOMPARE(hash, EntryStore::contentHash(data));
+        QCOMPARE(store.serialize(firstLine), VaultFile::serialize(firstLine, strings.entries));
+        QCOMPARE(store.entries(), strings.entries);
+    }
+    // A sealed file is left to the seal; one that is not there fails with the system's reason.
+    QFile sealed(path);
+    QVERIFY(sealed.open(QIODevice::WriteOnly));
+    sealed.write(SealedVault::newHeader({ 1, 8 << 10 }).bytes() + QByteArray(40, 'x'));
+    sealed.close();
+    EntryStore store;
+    QString firstLine;
+    size_t hash = 0;
+    QCOMPARE(EntryStore::readFile(path, &store, &firstLine, &hash), EntryStore::ReadResult::Sealed);
+    QCOMPARE(EntryStore::readFile(folder.filePath(u"none"_qs), &store, &firstLine, &hash),
+             EntryStore::ReadResult::Failed);
+    QCOMPARE(errno, ENOENT);
+}
+
+void tst_EntryStore::findsInBytesWhatTheStringsHold()
+{
+    // Needles cut from the fields themselves, with their letter case turned, and random ones.
+    QRandomGenerator random(29);
+    int found = 0;
+    for (int round = 0; round < 200; ++round) {
+        const EntryStore store = EntryStore::fromFile(randomVault(random));
+        for (qsizetype row = 0; row < store.count(); ++row) {
+            for (int field = EntryStore::Username; field <= EntryStore::Location; ++field) {
+                const QString text = store.text(row, field);
+                const qsizetype at = text.isEmpty() ? 0 : random.bounded(int(text.size()));
+                QString needle = text.mid(at, random.bounded(4));
+                needle = random.bounded(2) ? needle.toUpper() : needle.toLower();
+                if (random.bounded(4) == 0)
+                    needle = Codepage1252::decode(randomRecord(random).left(2));
+                const FoldedSearch search(needle);
+                const bool expected = search.isIn(QStringView(text));
+                QCOMPARE(search.isIn(store.bytes(row, field)), expected);
+                found += expected ? 1 : 0;
+            }
+        }
+    }
+    QVERIFY(found > 100);
 }
 
 QTEST_APPLESS_MAIN(tst_EntryStore)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <vector>
+
+// Looks for a text in the store's code-page bytes, ignoring letter case, without making strings:
+// each byte is folded through a table built once from the code page and Unicode's case folding,
+// so that the result is the one a search over the decoded strings gives.
+class FoldedSearch
+{
+public:
+    explicit FoldedSearch(QStringView needle);
+
+    // Whether the code-page bytes hold the needle; an empty needle is in everything.
+    bool isIn(QByteArrayView bytes) const;
+    // The same over a string, for texts that are not in the store.
+    bool isIn(QStringView text) const;
+
+    static char16_t folded(char16_t character);
+
+private:
+    std::vector<char16_t> m_needle;
+};
