@@ -80,6 +80,8 @@ void lock(char *memory, size_t bytes)
         ::mlock(memory, mappedSize(bytes));
 }
 
+void (*releaseObserver)(const char *memory, size_t bytes) = nullptr;
+
 void release(char *memory, size_t bytes)
 {
     if (!memory)
@@ -87,6 +89,8 @@ void release(char *memory, size_t bytes)
     const size_t page = pageSize();
     const size_t size = mappedSize(bytes);
     sodium_memzero(memory, bytes);
+    if (releaseObserver)
+        releaseObserver(memory, bytes);
     ::munlock(memory, size);
     ::munmap(memory - page, size + 2 * page);
 }
@@ -181,6 +185,11 @@ constexpr size_t Block = size_t(1) << 20;
 constexpr size_t HashSeed = 0x5eed;
 
 } // namespace
+
+void EntryStore::setReleaseObserver(void (*observer)(const char *memory, size_t bytes))
+{
+    releaseObserver = observer;
+}
 
 void EntryStore::setLockingMemory(bool locking)
 {

@@ -44,6 +44,8 @@ public:
     // Whether stores lock their memory against swapping (the default). Locking costs the kernel a
     // fixed few milliseconds, which a command that runs for a moment may rather not pay.
     static void setLockingMemory(bool locking);
+    // For tests: is shown every buffer as it is given back, after it was wiped.
+    static void setReleaseObserver(void (*observer)(const char *memory, size_t bytes));
 
     qsizetype count() const { return qsizetype(m_records.size()); }
     bool isEmpty() const { return m_records.empty(); }

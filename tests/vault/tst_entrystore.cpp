@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <numeric>
 
@@ -84,6 +85,7 @@ private Q_SLOTS:
     void holdsWhatTheStringsHold();
     void readsFilesInBlocksAsTheStringsDo();
     void findsInBytesWhatTheStringsHold();
+    void buffersAreWipedBeforeTheyGo();
 };
 
 void tst_EntryStore::holdsWhatTheStringsHold()
@@ -231,6 +233,50 @@ void tst_EntryStore::findsInBytesWhatTheStringsHold()
         }
     }
     QVERIFY(found > 100);
+}
+
+namespace {
+
+size_t releasedBytes = 0;
+size_t releasedNonZero = 0;
+
+void countReleased(const char *memory, size_t bytes)
+{
+    releasedBytes += bytes;
+    releasedNonZero += size_t(std::count_if(memory, memory + bytes, [](char c) { return c; }));
+}
+
+} // namespace
+
+void tst_EntryStore::buffersAreWipedBeforeTheyGo()
+{
+    EntryStore::setReleaseObserver(countReleased);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"data.enc"_qs);
+    QRandomGenerator random(31);
+    QByteArray data = randomVault(random);
+    while (data.size() < (2 << 20))
+        data += Cipher::cipherBytes(randomRecord(random)) + "\r\n";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
+    file.close();
+    {
+        EntryStore store;
+        QString firstLine;
+        size_t hash = 0;
+        QCOMPARE(EntryStore::readFile(path, &store, &firstLine, &hash),
+                 EntryStore::ReadResult::Read);
+        // Grown, compacted, cleared and let go: every buffer leaves wiped.
+        for (int i = 0; i < 20000; ++i)
+            store.insert(store.count(), randomEntry(random));
+        for (qsizetype row = 0; row < store.count(); row += 2)
+            store.replace(row, randomEntry(random));
+        EntryStore other = EntryStore::fromFile(data);
+        other.clear();
+    }
+    EntryStore::setReleaseObserver(nullptr);
+    QVERIFY(releasedBytes > size_t(data.size()));
+    QCOMPARE(releasedNonZero, size_t(0));
 }
 
 QTEST_APPLESS_MAIN(tst_EntryStore)
