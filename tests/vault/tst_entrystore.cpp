@@ -1,3 +1,4 @@
+#include "support/testfiles.h"
 #include "vault/cipher.h"
 #include "vault/codepage1252.h"
 #include "vault/entrystore.h"
@@ -5,7 +6,6 @@
 #include "vault/sealedvault.h"
 #include "vault/vaultfile.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -182,9 +182,7 @@ void tst_EntryStore::readsFilesInBlocksAsTheStringsDo()
     }
     files.append(QByteArray());
     for (const QByteArray &data : std::as_const(files)) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
-        file.close();
+        TestFiles::writeAll(path, data);
         EntryStore store;
         QString firstLine;
         size_t hash = 0;
@@ -197,10 +195,7 @@ void tst_EntryStore::readsFilesInBlocksAsTheStringsDo()
         QCOMPARE(store.entries(), strings.entries);
     }
     // A sealed file is left to the seal; one that is not there fails with the system's reason.
-    QFile sealed(path);
-    QVERIFY(sealed.open(QIODevice::WriteOnly));
-    sealed.write(SealedVault::newHeader({ 1, 8 << 10 }).bytes() + QByteArray(40, 'x'));
-    sealed.close();
+    TestFiles::writeAll(path, SealedVault::newHeader({ 1, 8 << 10 }).bytes() + QByteArray(40, 'x'));
     EntryStore store;
     QString firstLine;
     size_t hash = 0;
@@ -257,9 +252,7 @@ void tst_EntryStore::buffersAreWipedBeforeTheyGo()
     QByteArray data = randomVault(random);
     while (data.size() < (2 << 20))
         data += Cipher::cipherBytes(randomRecord(random)) + "\r\n";
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
-    file.close();
+    TestFiles::writeAll(path, data);
     {
         EntryStore store;
         QString firstLine;
