@@ -277,6 +277,9 @@ int Companion::commit(QList<EntryChange> &changes)
     Vault &opened = vault();
     switch (opened.apply(changes)) {
     case Vault::SaveResult::Saved:
+        if (const QString problem = opened.session().backupProblem(); !problem.isEmpty())
+            m_err << "corvelle-cli: saved, but no backup was kept of the version before: "
+                  << problem << Qt::endl;
         return Ok;
     case Vault::SaveResult::Failed:
         return fail(

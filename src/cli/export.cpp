@@ -3,6 +3,7 @@
 #include "cli/csvfile.h"
 #include "vault/atomicfile.h"
 #include "vault/vault.h"
+#include "vault/vaultbackups.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -31,9 +32,14 @@ bool isManagedPath(const QString &path, const QString &vaultPath)
         return true;
     struct stat folder = {};
     struct stat vaultFolder = {};
-    if (!identity(target.absolutePath(), &folder)
-        || !identity(QFileInfo(vaultPath).absolutePath(), &vaultFolder)
-        || !same(folder, vaultFolder))
+    struct stat backups = {};
+    if (!identity(target.absolutePath(), &folder))
+        return false;
+    // The backups of the vault are the program's alone.
+    if (identity(VaultBackups(QFileInfo(vaultPath).absolutePath()).folder(), &backups)
+        && same(folder, backups))
+        return true;
+    if (!identity(QFileInfo(vaultPath).absolutePath(), &vaultFolder) || !same(folder, vaultFolder))
         return false;
     // In the vault's folder: the vault, its lock, conflict copies and unfinished saves.
     const QString name = target.fileName();

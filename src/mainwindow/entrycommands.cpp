@@ -68,7 +68,8 @@ void EntryCommands::saveFromDialog(const Entry &entry)
         EntryDialogState.followReloadedList(model);
     if (outcome != modGlobals::SaveOutcome::Saved)
         return;
-    m_context.setStatus(QStringLiteral("Added new entry.  Data saved."));
+    m_context.setStatus(
+        modGlobals::SavedStatus(m_context.vault, QStringLiteral("Added new entry.  Data saved.")));
     m_dialog->close();
 }
 
@@ -147,7 +148,8 @@ void EntryCommands::Delete()
         m_context.list.setRowSelected(row, true);
         return;
     }
-    m_context.setStatus(QStringLiteral("Entry deleted successfully, data saved."));
+    m_context.setStatus(modGlobals::SavedStatus(
+        m_context.vault, QStringLiteral("Entry deleted successfully, data saved.")));
 }
 
 void EntryCommands::Copy(int field)

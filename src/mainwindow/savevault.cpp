@@ -53,6 +53,12 @@ SaveOutcome reload(QWidget &window, const StatusLine &setStatus, Vault &vault)
 
 } // namespace
 
+QString SavedStatus(const Vault &vault, const QString &status)
+{
+    const QString problem = vault.session().backupProblem();
+    return problem.isEmpty() ? status : status + QStringLiteral("  No backup was kept: ") + problem;
+}
+
 SaveOutcome SaveVault(Vault &vault, EntryChange &change, QWidget &window,
                       const StatusLine &setStatus)
 {

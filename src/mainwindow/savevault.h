@@ -25,4 +25,8 @@ enum class SaveOutcome {
 SaveOutcome SaveVault(Vault &vault, EntryChange &change, QWidget &window,
                       const std::function<void(const QString &)> &setStatus);
 
+// The status line after a saved change: its own text, and when the version it replaced could
+// not be kept in backups, that too.
+QString SavedStatus(const Vault &vault, const QString &status);
+
 } // namespace modGlobals

@@ -2,6 +2,7 @@
 
 #include "vault/atomicfile.h"
 #include "vault/cipher.h"
+#include "vault/vaultbackups.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -407,11 +408,20 @@ bool VaultSession::changedOutside(bool *failed)
 
 bool VaultSession::write(const QByteArray &data)
 {
+    // The version replaced is kept first; when it cannot be, the save still happens and says so.
+    const QDateTime now = QDateTime::currentDateTime();
+    VaultBackups backups(m_file.folder());
+    m_backupProblem.clear();
+    QString backup;
+    if (!backups.keep(m_file.path(), now, &backup, &m_backupProblem) && m_backupProblem.isEmpty())
+        m_backupProblem = QStringLiteral("the system gave no reason");
     if (!m_file.write(data)) {
         m_errorString = m_file.errorString();
+        backups.discard(backup);
         return false;
     }
     remember(data);
+    backups.prune(now);
     return true;
 }
 

@@ -40,6 +40,8 @@ public:
     QString lockPath() const { return m_lock.path(); }
     const VaultLock &vaultLock() const { return m_lock; }
     QString errorString() const { return m_errorString; }
+    // Why the last write kept no backup of the version it replaced, or empty.
+    QString backupProblem() const { return m_backupProblem; }
 
     // Creates the vault's folder, owner-only, when it does not exist yet.
     bool ensureFolder();
@@ -155,6 +157,7 @@ private:
     size_t m_knownHash = 0;
     QString m_conflictCopyPath;
     QString m_errorString;
+    QString m_backupProblem;
     bool m_sealed = false;
     std::optional<VaultRecords> m_prefetched;
     std::shared_ptr<Prefetched> m_prefetching;

@@ -518,6 +518,7 @@ void tst_Companion::exportNeverReplacesTheVaultsFiles()
     const QByteArray before = VaultFile::serialize(Master, { { u"a"_qs, u"1"_qs, u"x"_qs } });
     writeVault(before);
     const QString folder = QFileInfo(vaultPath()).path();
+    QVERIFY(QDir(folder).mkdir(u"backups"_qs));
     const QString link = m_folder->filePath(u"link.csv"_qs);
     const QString hardLink = m_folder->filePath(u"hard.csv"_qs);
     QVERIFY(QFile::link(vaultPath(), link));
@@ -527,7 +528,8 @@ void tst_Companion::exportNeverReplacesTheVaultsFiles()
     for (const QString &target : QStringList {
              vaultPath(), folder + u"/../Corvelle/./data.enc"_qs, link, hardLink,
              folder + u"/data.enc.lock"_qs, folder + u"/data.enc.conflict-20260101-000000"_qs,
-             folder + u"/.data.enc.corvelle-unfinished-save-0123456789abcdef"_qs }) {
+             folder + u"/.data.enc.corvelle-unfinished-save-0123456789abcdef"_qs,
+             folder + u"/backups/data.enc.20260101-000000"_qs }) {
         const Result result
             = run({ u"export"_qs, target, u"--password-stdin"_qs }, Master.toUtf8() + '\n');
         QCOMPARE(result.status, 2);
@@ -536,6 +538,7 @@ void tst_Companion::exportNeverReplacesTheVaultsFiles()
         QCOMPARE(vaultBytes(), before);
     }
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { u"data.enc"_qs });
+    QVERIFY(QDir(folder + u"/backups"_qs).isEmpty());
 
     // A file that cannot be written whole says why, and leaves nothing.
     const QString csv = m_folder->filePath(u"out.csv"_qs);

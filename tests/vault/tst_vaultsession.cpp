@@ -3,6 +3,7 @@
 #include "vault/atomicfile.h"
 #include "vault/programfolder.h"
 #include "vault/sealedvault.h"
+#include "vault/vaultbackups.h"
 #include "vault/vaultlocation.h"
 #include "vault/vaultsession.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,6 +52,8 @@ private Q_SLOTS:
     void loadedIsSavedForAnyBytes();
     void restoredVaultIsMadeOwnerOnlyAndLeftoversGo();
     void saveFaultSweep();
+    void backupsKeepWhatSavesReplaced();
+    void backupsKeptOverManyDays();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -324,6 +328,85 @@ void tst_VaultSession::saveFaultSweep()
         QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     qInfo("save faults tried: %d", faults);
+}
+
+void tst_VaultSession::backupsKeepWhatSavesReplaced()
+{
+    const QString vaultPath = VaultFile(m_folder->path()).path();
+    const QByteArray first = VaultFile::serialize(u"m"_qs, manyEntries(2));
+    writeAll(vaultPath, first);
+    VaultSession session(m_folder->path());
+    VaultContents contents;
+    QVERIFY(session.read(&contents));
+    QCOMPARE(session.save(u"m"_qs, manyEntries(3)), VaultSession::SaveResult::Saved);
+    QVERIFY(session.backupProblem().isEmpty());
+    // Sealed, then saved: the backups hold each version replaced, the sealed one sealed.
+    QVERIFY(session.sealFile(u"m"_qs, { 1, 8 << 10 }));
+    const QByteArray sealed = readAll(vaultPath);
+    QCOMPARE(session.save(u"m"_qs, manyEntries(4)), VaultSession::SaveResult::Saved);
+
+    VaultBackups backups(m_folder->path());
+    const QStringList names = backups.names();
+    QCOMPARE(names.size(), 3);
+    QCOMPARE(readAll(backups.folder() + u'/' + names[2]), first);
+    QCOMPARE(readAll(backups.folder() + u'/' + names[1]),
+             VaultFile::serialize(u"m"_qs, manyEntries(3)));
+    QCOMPARE(readAll(backups.folder() + u'/' + names[0]), sealed);
+    QVERIFY(SealedVault::isSealed(readAll(backups.folder() + u'/' + names[0])));
+    for (const QString &name : names)
+        QCOMPARE(QFile::permissions(backups.folder() + u'/' + name) & 0x0077, QFile::Permissions());
+    QCOMPARE(QFile::permissions(backups.folder()) & 0x0077, QFile::Permissions());
+
+    // A backup that cannot be written is said, and the save still happens.
+    QVERIFY(QDir(backups.folder()).removeRecursively());
+    writeAll(backups.folder(), "not a folder");
+    QCOMPARE(session.save(u"m"_qs, manyEntries(5)), VaultSession::SaveResult::Saved);
+    QVERIFY(!session.backupProblem().isEmpty());
+    QVERIFY(session.read(&contents, u"m"_qs));
+    QCOMPARE(contents.entries, manyEntries(5));
+}
+
+void tst_VaultSession::backupsKeptOverManyDays()
+{
+    // Four backups a day over 60 days, with two in one second now and then.
+    VaultBackups backups(m_folder->path());
+    QVERIFY(QDir().mkpath(backups.folder()));
+    const QDateTime now(QDate(2026, 12, 7), QTime(15, 45, 2));
+    QList<QPair<QDateTime, QString>> all;
+    for (int day = 0; day < 60; ++day) {
+        for (int hour : { 1, 7, 13, 19 }) {
+            const QDateTime at(now.date().addDays(-day), QTime(hour, 0));
+            QString name = u"data.enc."_qs + at.toString(u"yyyyMMdd-HHmmss"_qs);
+            writeAll(backups.folder() + u'/' + name, "x");
+            all.append({ at, name });
+            if (hour == 13 && day % 7 == 0) {
+                writeAll(backups.folder() + u'/' + name + u"-2"_qs, "y");
+                all.append({ at, name + u"-2"_qs });
+            }
+        }
+    }
+    // Names no backup has, which are never touched.
+    for (const QString &other : { u"data.enc.notes"_qs, u"data.enc.20261207-1545"_qs,
+                                  u"data.enc.20261207-154502-1"_qs, u"other.20261207-154502"_qs })
+        writeAll(backups.folder() + u'/' + other, "z");
+    backups.prune(now);
+
+    std::sort(all.begin(), all.end(), [](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first > b.first : a.second > b.second;
+    });
+    QSet<QString> expected;
+    for (qsizetype i = 0; i < VaultBackups::KeptNewest; ++i)
+        expected.insert(all[i].second);
+    QSet<QDate> days;
+    for (const auto &[at, name] : std::as_const(all)) {
+        if (at.date() > now.date().addDays(-VaultBackups::KeptDays) && !days.contains(at.date())) {
+            days.insert(at.date());
+            expected.insert(name);
+        }
+    }
+    const QStringList left = backups.names();
+    QCOMPARE(QSet<QString>(left.begin(), left.end()), expected);
+    QCOMPARE(QDir(backups.folder()).entryList(QDir::Files).size(), expected.size() + 4);
 }
 
 QTEST_APPLESS_MAIN(tst_VaultSession)
