@@ -60,6 +60,7 @@ std::span<const CompanionCommand> companionCommands()
         { "seal", "", "encrypt the vault with the master password", describeSeal, seal },
         { "unseal", "", "turn a sealed vault back into the legacy file", describePasswordOnly,
           unseal },
+        { "passwd", "", "change the master password", describePasswd, passwd },
     };
     return commands;
 }

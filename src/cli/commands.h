@@ -54,5 +54,7 @@ int init(Companion &companion, QCommandLineParser &parser);
 void describeSeal(QCommandLineParser &parser);
 int seal(Companion &companion, QCommandLineParser &parser);
 int unseal(Companion &companion, QCommandLineParser &parser);
+void describePasswd(QCommandLineParser &parser);
+int passwd(Companion &companion, QCommandLineParser &parser);
 
 } // namespace CompanionCommands

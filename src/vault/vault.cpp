@@ -87,6 +87,16 @@ Vault::SaveResult Vault::createMasterPassword(const QString &password)
     return result;
 }
 
+Vault::SaveResult Vault::changeMasterPassword(const QString &newPassword)
+{
+    const SaveResult result = m_session.changeMasterPassword(newPassword, m_entries);
+    if (result == SaveResult::Saved) {
+        wipe(m_masterPassword);
+        m_masterPassword = newPassword;
+    }
+    return result;
+}
+
 Vault::SaveResult Vault::apply(EntryChange &change)
 {
     QList<EntryChange> changes { change };

@@ -71,6 +71,9 @@ public:
     // The order the list shows, as positions of the present entries: the next save writes it.
     void reorder(const std::vector<int> &order);
 
+    // Writes the vault anew under the new master password, which is the vault's from then on.
+    SaveResult changeMasterPassword(const QString &newPassword);
+
     // Gives up the lock and wipes what the vault held.
     void close();
 

@@ -467,6 +467,36 @@ VaultSession::SaveResult VaultSession::saveChecked(const QByteArray &legacy)
     return write(sealedImage(legacy)) ? SaveResult::Saved : SaveResult::Failed;
 }
 
+VaultSession::SaveResult VaultSession::changeMasterPassword(const QString &newPassword,
+                                                            const EntryStore &entries)
+{
+    bool failed = false;
+    if (changedOutside(&failed))
+        return SaveResult::ChangedOutside;
+    if (failed)
+        return SaveResult::Failed;
+    if (!m_sealed)
+        return write(entries.serialize(newPassword)) ? SaveResult::Saved : SaveResult::Failed;
+    // Sealed anew: the same parameters, a fresh salt and the new password's key. The old key stays
+    // until the new file is written.
+    SealedVault::Header header = SealedVault::newHeader(m_header.parameters);
+    QByteArray key;
+    if (!SealedVault::deriveKey(newPassword, header, &key)) {
+        m_errorString = QStringLiteral("the key could not be derived");
+        return SaveResult::Failed;
+    }
+    std::swap(header, m_header);
+    std::swap(key, m_key);
+    if (!write(sealedImage(entries.serialize(newPassword)))) {
+        std::swap(header, m_header);
+        std::swap(key, m_key);
+        sodium_memzero(key.data(), size_t(key.size()));
+        return SaveResult::Failed;
+    }
+    sodium_memzero(key.data(), size_t(key.size()));
+    return SaveResult::Saved;
+}
+
 bool VaultSession::saveOverChange(const QString &masterPassword, const QList<Entry> &entries)
 {
     return saveOverChange(masterPassword, EntryStore::fromEntries(entries));

@@ -92,6 +92,10 @@ public:
     bool saveOverChange(const QString &masterPassword, const QList<Entry> &entries);
     QString conflictCopyPath() const { return m_conflictCopyPath; }
 
+    // Writes the vault anew under another master password, only while the file is as last known:
+    // a legacy vault gets the new first line, a sealed one a fresh salt and the new key.
+    SaveResult changeMasterPassword(const QString &newPassword, const EntryStore &entries);
+
     // Seals the legacy vault as its bytes stand, after checking the master password against it;
     // one atomic replace.
     bool sealFile(const QString &masterPassword, const SealedVault::Parameters &parameters = {});

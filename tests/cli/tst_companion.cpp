@@ -59,6 +59,7 @@ private Q_SLOTS:
     void exportNeverReplacesTheVaultsFiles();
     void vaultsThatOnlyLookSealed();
     void readOnlyFileSystemIsNamed();
+    void passwdChangesTheMasterPassword();
 
 private:
     // Runs corvelle-cli, or the program given, on the test's vault; without a display unless
@@ -610,6 +611,44 @@ void tst_Companion::readOnlyFileSystemIsNamed()
     QVERIFY2(!result.err.contains(u"permission denied"_qs, Qt::CaseInsensitive),
              qPrintable(result.err));
     QCOMPARE(vaultBytes(), before);
+}
+
+void tst_Companion::passwdChangesTheMasterPassword()
+{
+    const QList<Entry> entries = { { u"a"_qs, u"1"_qs, u"x"_qs }, { u"b"_qs, u"2"_qs, u"y"_qs } };
+    const QByteArray before = VaultFile::serialize(Master, entries);
+    writeVault(before);
+    const QByteArray master = Master.toUtf8() + '\n';
+    QCOMPARE(run({ u"passwd"_qs, u"--password-stdin"_qs }, master + "abc\n").status, 2);
+    QCOMPARE(run({ u"passwd"_qs, u"--password-stdin"_qs }, "wrong\nnew pass\n").status, 2);
+    QCOMPARE(vaultBytes(), before);
+
+    // A legacy vault gets the new first line; the version before is kept.
+    QCOMPARE(run({ u"passwd"_qs, u"--password-stdin"_qs }, master + "new pass\n").status, 0);
+    QCOMPARE(vaultBytes(), VaultFile::serialize(u"new pass"_qs, entries));
+    const QString backups = QFileInfo(vaultPath()).path() + u"/backups"_qs;
+    const QStringList kept = QDir(backups).entryList(QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QFile backup(backups + u'/' + kept.first());
+    QVERIFY(backup.open(QIODevice::ReadOnly));
+    QCOMPARE(backup.readAll(), before);
+    QCOMPARE(run({ u"ls"_qs, u"--password-stdin"_qs }, master).status, 2);
+    QCOMPARE(run({ u"ls"_qs, u"--password-stdin"_qs }, "new pass\n").status, 0);
+
+    // A sealed vault gets a new salt and the new password's key.
+    QCOMPARE(run({ u"seal"_qs, u"--password-stdin"_qs }, "new pass\n").status, 0);
+    SealedVault::Header sealedWith;
+    QString error;
+    QVERIFY(SealedVault::readHeader(vaultBytes(), &sealedWith, &error));
+    QCOMPARE(run({ u"passwd"_qs, u"--password-stdin"_qs }, "new pass\nthird pass\n").status, 0);
+    SealedVault::Header resealed;
+    QVERIFY(SealedVault::readHeader(vaultBytes(), &resealed, &error));
+    QVERIFY(resealed.salt != sealedWith.salt);
+    QCOMPARE(resealed.parameters.opsLimit, sealedWith.parameters.opsLimit);
+    QCOMPARE(run({ u"ls"_qs, u"--password-stdin"_qs }, "new pass\n").status, 2);
+    const Result listed = run({ u"ls"_qs, u"--password-stdin"_qs }, "third pass\n");
+    QCOMPARE(listed.status, 0);
+    QCOMPARE(listed.out, u"#  User name  Location\n1  a          x\n2  b          y\n"_qs);
 }
 
 QTEST_GUILESS_MAIN(tst_Companion)
