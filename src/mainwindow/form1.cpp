@@ -4,8 +4,10 @@
 #include "mainwindow/entrylistmodel.h"
 #include "mainwindow/entrylistview.h"
 #include "mainwindow/frmadd.h"
+#include "mainwindow/frmchangepassword.h"
 #include "mainwindow/modicon.h"
 #include "mainwindow/modlistviewenh.h"
+#include "mainwindow/savevault.h"
 #include "platform/platform.h"
 #include "presentation/bannerview.h"
 #include "presentation/branding.h"
@@ -14,6 +16,7 @@
 #include "presentation/frmwebsite.h"
 #include "presentation/modskin.h"
 #include "presentation/skin.h"
+#include "vault/modglobals.h"
 #include "vault/vault.h"
 #include "widgets/controls.h"
 #include "widgets/picturebox.h"
@@ -129,6 +132,10 @@ void Form1::createMenus()
     mnuFile = menuBar()->addMenu(QStringLiteral("File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuFileItem[0] = addItem(mnuFile, QStringLiteral("mnuFileItem"), 0, QStringLiteral("Exit"));
+    // Items of our own go before Exit, which stays the last.
+    mnuChangePassword = new QAction(QStringLiteral("Change Master Password..."), mnuFile);
+    mnuChangePassword->setObjectName(QStringLiteral("mnuChangePassword"));
+    mnuFile->insertAction(mnuFileItem[0], mnuChangePassword);
 
     mnuData = menuBar()->addMenu(QStringLiteral("Data"));
     mnuData->setObjectName(QStringLiteral("mnuData"));
@@ -184,6 +191,7 @@ void Form1::connectCommands()
     connect(mnuFileItem[0], &QAction::triggered, this, &QWidget::close);
     connect(mnuHelpItem[0], &QAction::triggered, this, &Form1::openHelp);
     connect(mnuAboutItem[0], &QAction::triggered, this, &Form1::openAbout);
+    connect(mnuChangePassword, &QAction::triggered, this, &Form1::openChangePassword);
     connect(cmdWebsite, &QAbstractButton::clicked, this, &Form1::openHomepage);
 }
 
@@ -290,6 +298,47 @@ void Form1::openHelp()
     Controls::showOnce(m_help, &Form8::create);
 }
 
+void Form1::openChangePassword()
+{
+    Controls::showOnce(m_changePassword, [this] {
+        auto *dialog = new frmChangePassword;
+        connect(dialog, &frmChangePassword::changeRequested, this,
+                [this, dialog](const QString &current, const QString &fresh) {
+                    changeMasterPassword(*dialog, current, fresh);
+                });
+        return dialog;
+    });
+}
+
+void Form1::changeMasterPassword(frmChangePassword &dialog, const QString &current,
+                                 const QString &fresh)
+{
+    if (current != m_vault.MasterPassword()) {
+        MsgBox(&dialog, QStringLiteral("Sorry, the password you entered was not correct."));
+        return;
+    }
+    switch (m_vault.changeMasterPassword(fresh)) {
+    case Vault::SaveResult::Saved:
+        SetStatus(modGlobals::SavedStatus(m_vault,
+                                          QStringLiteral("Master password changed.  Data saved.")));
+        dialog.close();
+        return;
+    case Vault::SaveResult::Failed:
+        MsgBox(&dialog,
+               modGlobals::FileFailureText(QStringLiteral("write"), m_vault.path(),
+                                           m_vault.errorString(),
+                                           QStringLiteral("The master password is unchanged.")));
+        return;
+    case Vault::SaveResult::ChangedOutside:
+        MsgBox(&dialog,
+               QStringLiteral("The vault file \"%1\" was changed by another program after Corvelle "
+                              "read it. The master password is unchanged; save a change of an "
+                              "entry first to choose between the versions.")
+                   .arg(m_vault.path()));
+        return;
+    }
+}
+
 void Form1::openAbout()
 {
     frmAbout *about = Controls::showOnce(m_about, [this] {
@@ -325,8 +374,8 @@ frmWebsite *Form1::linkOpener() const
 
 void Form1::closeOtherWindows()
 {
-    const QList<QWidget *> windows
-        = { m_help.data(), m_about.data(), m_commands->entryDialog(), m_splash.data() };
+    const QList<QWidget *> windows = { m_help.data(), m_about.data(), m_commands->entryDialog(),
+                                       m_splash.data(), m_changePassword.data() };
     for (QWidget *window : windows) {
         if (window)
             window->close();

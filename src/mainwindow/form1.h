@@ -19,6 +19,7 @@ class QMenu;
 class QStatusBar;
 class Vault;
 class frmAbout;
+class frmChangePassword;
 class frmWebsite;
 
 // The main window: the entry list with its command and copy buttons, the menus and the status
@@ -52,6 +53,8 @@ public:
 
     void openHelp();
     void openAbout();
+    // Asks for the current master password and a new one, and writes the vault under it.
+    void openChangePassword();
     // Opens the homepage through the link opener, unless the opener is still there.
     void openHomepage();
     Form8 *helpViewer() const;
@@ -79,6 +82,7 @@ public:
     std::array<QAction *, 3> mnuCopyItem;
     std::array<QAction *, 1> mnuHelpItem;
     std::array<QAction *, 1> mnuAboutItem;
+    QAction *mnuChangePassword;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -91,6 +95,8 @@ private:
     void applyResizeRule();
     void makeRoomForBanner();
     void closeOtherWindows();
+    void changeMasterPassword(frmChangePassword &dialog, const QString &current,
+                              const QString &fresh);
 
     Vault &m_vault;
     std::unique_ptr<EntryCommands> m_commands;
@@ -98,6 +104,7 @@ private:
     QPointer<QWidget> m_gate;
     QPointer<Form8> m_help;
     QPointer<frmAbout> m_about;
+    QPointer<frmChangePassword> m_changePassword;
     QPointer<frmWebsite> m_linkOpener;
     QLabel *m_statusPanel;
     int m_listLeftTwips;

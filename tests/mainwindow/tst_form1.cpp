@@ -106,7 +106,7 @@ void tst_Form1::menus()
     QCOMPARE(titles, QStringList({ u"File"_qs, u"Data"_qs, u"Copy"_qs, u"Help"_qs, u"About"_qs }));
 
     const QList<QPair<QMenu *, QStringList>> items = {
-        { form->mnuFile, { u"Exit"_qs } },
+        { form->mnuFile, { u"Change Master Password..."_qs, u"Exit"_qs } },
         { form->mnuData,
           { u"Add Username/Password"_qs, u"Delete Selected Item"_qs, u"Edit Selected Item"_qs,
             u"Goto \"Used At\" Location"_qs } },

@@ -2,6 +2,7 @@
 #include "mainwindow/entrylistmodel.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/frmadd.h"
+#include "mainwindow/frmchangepassword.h"
 #include "mainwindow/savevault.h"
 #include "startup/frmpass.h"
 #include "support/filesizelimit.h"
@@ -15,6 +16,7 @@
 #include "vault/vaultsession.h"
 #include "widgets/picturebutton.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +42,7 @@ private Q_SLOTS:
     void sealedVaultOpensThroughTheGate();
     void changeFromOutsideAsksFirst_data();
     void changeFromOutsideAsksFirst();
+    void masterPasswordChangedFromTheWindow();
     void generalDateText();
 
 private:
@@ -374,6 +377,47 @@ void tst_VaultOperations::changeFromOutsideAsksFirst()
         QVERIFY(copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), VaultFixture::vaultOf(u"pw"_qs, versions[u"theirs"_qs]));
     }
+}
+
+void tst_VaultOperations::masterPasswordChangedFromTheWindow()
+{
+    const QList<Entry> entries = { { u"u"_qs, u"p"_qs, u"l"_qs } };
+    const QByteArray before = VaultFixture::vaultOf(u"pw12"_qs, entries);
+    m_fixture->writeVault(before);
+    Form1 *form = m_fixture->openWithPassword(u"pw12"_qs);
+    auto &desktop = m_fixture->desktop;
+    const auto attempt = [&](const QString &current, const QString &fresh, const QString &again) {
+        form->mnuChangePassword->trigger();
+        frmChangePassword *dialog = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *found = qobject_cast<frmChangePassword *>(window);
+                found && found->isVisible())
+                dialog = found;
+        }
+        if (!dialog)
+            return false;
+        dialog->txtCurrent->setText(current);
+        dialog->txtNew->setText(fresh);
+        dialog->txtRetype->setText(again);
+        QTest::mouseClick(dialog->cmdChange, Qt::LeftButton);
+        return true;
+    };
+    // Refused, each with its reason, and nothing written.
+    QVERIFY(attempt(u"pw12"_qs, u"abc"_qs, u"abc"_qs));
+    QCOMPARE(desktop.lastBoxText(),
+             u"You must enter a password that is at least 4 characters long"_qs);
+    QVERIFY(attempt(u"pw12"_qs, u"new pass"_qs, u"new pasS"_qs));
+    QCOMPARE(desktop.lastBoxText(), u"Your passwords did not match.  Please try again."_qs);
+    QVERIFY(attempt(u"wrong"_qs, u"new pass"_qs, u"new pass"_qs));
+    QCOMPARE(desktop.lastBoxText(), u"Sorry, the password you entered was not correct."_qs);
+    QCOMPARE(m_fixture->vaultBytes(), before);
+
+    QVERIFY(attempt(u"pw12"_qs, u"new pass"_qs, u"new pass"_qs));
+    QCOMPARE(form->statusText(), u"Master password changed.  Data saved."_qs);
+    QCOMPARE(m_fixture->vaultBytes(), VaultFixture::vaultOf(u"new pass"_qs, entries));
+    // The next change is saved under the new password too.
+    QCOMPARE(commit(form, EntryChange::remove(0)), modGlobals::SaveOutcome::Saved);
+    QCOMPARE(m_fixture->vaultBytes(), VaultFixture::vaultOf(u"new pass"_qs, {}));
 }
 
 void tst_VaultOperations::generalDateText()

@@ -1,0 +1,75 @@
+#include "mainwindow/frmchangepassword.h"
+
+#include "platform/platform.h"
+#include "vault/vaulttext.h"
+#include "widgets/controls.h"
+#include "widgets/windowfont.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QLineEdit *passwordBox(QFormLayout *form, const char *name, const QString &label)
+{
+    auto *box = new QLineEdit;
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEchoMode(QLineEdit::Password);
+    auto *caption = new QLabel(label);
+    caption->setBuddy(box);
+    box->setAccessibleName(QString(label).remove(u':'));
+    form->addRow(caption, box);
+    return box;
+}
+
+} // namespace
+
+frmChangePassword::frmChangePassword()
+    : QWidget(nullptr, Controls::DialogFlags)
+{
+    setObjectName(QStringLiteral("frmChangePassword"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(windowFont());
+    setWindowTitle(QStringLiteral("Change Master Password"));
+
+    auto *form = new QFormLayout;
+    txtCurrent = passwordBox(form, "txtCurrent", QStringLiteral("Current password:"));
+    txtNew = passwordBox(form, "txtNew", QStringLiteral("New password:"));
+    txtRetype = passwordBox(form, "txtRetype", QStringLiteral("Retype new password:"));
+    cmdChange = new QPushButton(QStringLiteral("Change"));
+    cmdChange->setObjectName(QStringLiteral("cmdChange"));
+    cmdChange->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"));
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdChange);
+    buttons->addWidget(cmdCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    connect(cmdChange, &QPushButton::clicked, this, &frmChangePassword::change);
+    connect(txtRetype, &QLineEdit::returnPressed, this, &frmChangePassword::change);
+    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void frmChangePassword::change()
+{
+    const QString fresh = txtNew->text();
+    QString problem;
+    if (fresh.size() < 4)
+        problem = QStringLiteral("You must enter a password that is at least 4 characters long");
+    else if (txtRetype->text() != fresh)
+        problem = QStringLiteral("Your passwords did not match.  Please try again.");
+    else
+        problem = VaultText::masterPasswordProblem(fresh);
+    if (!problem.isEmpty()) {
+        MsgBox(this, problem);
+        return;
+    }
+    Q_EMIT changeRequested(txtCurrent->text(), fresh);
+}
