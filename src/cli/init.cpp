@@ -35,9 +35,6 @@ int init(Companion &companion, QCommandLineParser &parser)
     } else if (!companion.readNewPassword(parser, u"master password"_qs, &password, &status)) {
         return status;
     }
-    if (password.size() < 4)
-        return companion.fail(Companion::Usage,
-                              u"You must enter a password that is at least 4 characters long"_qs);
     if (const QString problem = VaultText::masterPasswordProblem(password); !problem.isEmpty())
         return companion.fail(Companion::Usage, problem);
     // Entries under an empty first line are kept, as the window program keeps them.

@@ -28,9 +28,6 @@ int passwd(Companion &companion, QCommandLineParser &parser)
     int status = Companion::Ok;
     if (!companion.readNewPassword(parser, u"master password"_qs, &password, &status))
         return status;
-    if (password.size() < 4)
-        return companion.fail(Companion::Usage,
-                              u"You must enter a password that is at least 4 characters long"_qs);
     if (const QString problem = VaultText::masterPasswordProblem(password); !problem.isEmpty())
         return companion.fail(Companion::Usage, problem);
     Vault &vault = companion.vault();

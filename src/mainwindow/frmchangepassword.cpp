@@ -60,13 +60,11 @@ frmChangePassword::frmChangePassword()
 void frmChangePassword::change()
 {
     const QString fresh = txtNew->text();
-    QString problem;
-    if (fresh.size() < 4)
-        problem = QStringLiteral("You must enter a password that is at least 4 characters long");
-    else if (txtRetype->text() != fresh)
-        problem = QStringLiteral("Your passwords did not match.  Please try again.");
-    else
-        problem = VaultText::masterPasswordProblem(fresh);
+    // As the gate's create mode: the length first, then the match, then the rest of the rules.
+    const QString problem
+        = fresh.size() >= VaultText::MinimumMasterPassword && txtRetype->text() != fresh
+        ? QStringLiteral("Your passwords did not match.  Please try again.")
+        : VaultText::masterPasswordProblem(fresh);
     if (!problem.isEmpty()) {
         MsgBox(this, problem);
         return;

@@ -41,7 +41,6 @@ public:
 constexpr int ClientWidth = 6825;
 // Title bar and border of the classic dialog frame; the mode layouts give whole window heights.
 constexpr int FrameHeight = 435;
-constexpr int MinimumLength = 4;
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect geometry)
 {
@@ -207,9 +206,8 @@ void frmPass::okAction()
 void frmPass::createPassword()
 {
     const QString password = txtPass->text();
-    if (password.size() < MinimumLength) {
-        tellFromBelow(
-            QStringLiteral("You must enter a password that is at least 4 characters long"));
+    if (password.size() < VaultText::MinimumMasterPassword) {
+        tellFromBelow(VaultText::masterPasswordProblem(password));
         return;
     }
     if (txtPass2->text() != password) {

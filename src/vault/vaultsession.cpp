@@ -447,16 +447,6 @@ VaultSession::SaveResult VaultSession::writeFirstPassword(const QString &masterP
     return saveChecked(data + "\r\n");
 }
 
-VaultSession::SaveResult VaultSession::writeFirstPassword(const QString &masterPassword,
-                                                          const QList<Entry> &entries)
-{
-    if (!entries.isEmpty())
-        return save(masterPassword, entries);
-    QByteArray data;
-    Cipher::appendCiphered(data, masterPassword);
-    return saveChecked(data + "\r\n");
-}
-
 VaultSession::SaveResult VaultSession::saveChecked(const QByteArray &legacy)
 {
     bool failed = false;
@@ -495,11 +485,6 @@ VaultSession::SaveResult VaultSession::changeMasterPassword(const QString &newPa
     }
     sodium_memzero(key.data(), size_t(key.size()));
     return SaveResult::Saved;
-}
-
-bool VaultSession::saveOverChange(const QString &masterPassword, const QList<Entry> &entries)
-{
-    return saveOverChange(masterPassword, EntryStore::fromEntries(entries));
 }
 
 bool VaultSession::saveOverChange(const QString &masterPassword, const EntryStore &entries)

@@ -84,12 +84,10 @@ public:
     SaveResult save(const QString &masterPassword, const EntryStore &entries);
     SaveResult save(const QString &masterPassword, const QList<Entry> &entries);
     SaveResult writeFirstPassword(const QString &masterPassword, const EntryStore &entries);
-    SaveResult writeFirstPassword(const QString &masterPassword, const QList<Entry> &entries);
     // Keeps the version written from outside beside the vault as data.enc.conflict-<date>, then
     // writes this run's version over it; a sealed vault is sealed with a fresh salt. The copy's
     // path is in conflictCopyPath().
     bool saveOverChange(const QString &masterPassword, const EntryStore &entries);
-    bool saveOverChange(const QString &masterPassword, const QList<Entry> &entries);
     QString conflictCopyPath() const { return m_conflictCopyPath; }
 
     // Writes the vault anew under another master password, only while the file is as last known:

@@ -37,6 +37,8 @@ QString lineProblem(const QString &fieldName, const QString &text)
 
 QString masterPasswordProblem(const QString &password)
 {
+    if (password.size() < MinimumMasterPassword)
+        return QStringLiteral("You must enter a password that is at least 4 characters long");
     if (QString problem = lineProblem(QStringLiteral("master password"), password);
         !problem.isEmpty())
         return problem;

@@ -16,8 +16,10 @@ inline constexpr QStringView Separator = u"|||";
 // ciphered byte is a CR that would end the line.
 QString lineProblem(const QString &fieldName, const QString &text);
 
-// The master password, the vault's first line. Besides the line rules, it may not begin with the
-// characters whose ciphered bytes are a sealed vault's magic: the file would look sealed.
+// A new master password, the vault's first line: at least MinimumMasterPassword characters, the
+// line rules, and not beginning with the characters whose ciphered bytes are a sealed vault's
+// magic (the file would look sealed).
+inline constexpr qsizetype MinimumMasterPassword = 4;
 QString masterPasswordProblem(const QString &password);
 
 // A field of an entry line. Besides the line rules, the field may not contain the separator, and

@@ -143,7 +143,7 @@ void tst_VaultSession::changesFromOutsideAreNeverOverwritten()
     QCOMPARE(session.save(u"m"_qs, QList<Entry>()), VaultSession::SaveResult::ChangedOutside);
     QCOMPARE(readAll(session.path()), theirs);
 
-    QVERIFY(session.saveOverChange(u"m"_qs, mine));
+    QVERIFY(session.saveOverChange(u"m"_qs, EntryStore::fromEntries(mine)));
     QVERIFY(session.conflictCopyPath().startsWith(session.path() + u".conflict-"_qs));
     QCOMPARE(readAll(session.conflictCopyPath()), theirs);
     QCOMPARE(readAll(session.path()), VaultFile::serialize(u"m"_qs, mine));
