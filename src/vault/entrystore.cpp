@@ -311,9 +311,16 @@ void EntryStore::appendRecordOf(const Entry &entry)
             + Codepage1252::encode(entry.password) + Separator.toByteArray()
             + Codepage1252::encode(entry.location);
     }
+    appendRecord(plain);
+    sodium_memzero(plain.data(), size_t(plain.size()));
+}
+
+void EntryStore::appendRecord(QByteArrayView plain)
+{
     reserve(size_t(plain.size()));
     const quint32 start = quint32(m_size);
-    std::memcpy(m_bytes + m_size, plain.constData(), size_t(plain.size()));
+    if (!plain.isEmpty())
+        std::memcpy(m_bytes + m_size, plain.data(), size_t(plain.size()));
     m_size += size_t(plain.size());
     const char *begin = m_bytes + start;
     const char *end = begin + plain.size();
@@ -321,7 +328,22 @@ void EntryStore::appendRecordOf(const Entry &entry)
     const char *second = first == end ? end : findSeparator(first + 3, end);
     m_records.push_back(
         { start, quint32(first - m_bytes), quint32(second - m_bytes), quint32(end - m_bytes) });
-    sodium_memzero(plain.data(), size_t(plain.size()));
+}
+
+EntryStore EntryStore::copy() const
+{
+    EntryStore store;
+    store.reserve(std::max(m_size - m_dead, size_t(1)));
+    store.m_records.reserve(m_records.size());
+    for (qsizetype row = 0; row < count(); ++row)
+        store.appendRecord(record(row));
+    return store;
+}
+
+QByteArrayView EntryStore::record(qsizetype row) const
+{
+    const Record &record = m_records[size_t(row)];
+    return QByteArrayView(m_bytes + record.start, qsizetype(record.end - record.start));
 }
 
 QByteArrayView EntryStore::bytes(qsizetype row, int field) const

@@ -41,6 +41,8 @@ public:
     // The hash by which a version of the file is known again, as readFile() takes it.
     static size_t contentHash(QByteArrayView data);
     static EntryStore fromEntries(const QList<Entry> &entries);
+    // Another store with the same records, in guarded memory of its own.
+    EntryStore copy() const;
     // Whether stores lock their memory against swapping (the default). Locking costs the kernel a
     // fixed few milliseconds, which a command that runs for a moment may rather not pay.
     static void setLockingMemory(bool locking);
@@ -52,11 +54,15 @@ public:
     // The field's deciphered code-page bytes.
     QByteArrayView bytes(qsizetype row, int field) const;
     QString text(qsizetype row, int field) const;
+    // The whole record, separators included, as the file holds it once deciphered.
+    QByteArrayView record(qsizetype row) const;
     Entry entry(qsizetype row) const;
     QList<Entry> entries() const;
     qsizetype indexOf(const Entry &entry) const;
 
     void insert(qsizetype row, const Entry &entry);
+    // Appends a record given as record() shows one, byte for byte.
+    void appendRecord(QByteArrayView record);
     void replace(qsizetype row, const Entry &entry);
     void remove(qsizetype row);
     void move(qsizetype from, qsizetype to);
