@@ -2,8 +2,10 @@
 
 #include "mainwindow/entrylistview.h"
 #include "mainwindow/frmadd.h"
+#include "mainwindow/frmchangesoutside.h"
 #include "platform/platform.h"
 #include "platform/weblinks.h"
+#include "vault/vault.h"
 #include "widgets/controls.h"
 #include "widgets/picturebutton.h"
 
@@ -50,7 +52,160 @@ void EntryCommands::openDialog()
 
 modGlobals::SaveOutcome EntryCommands::commit(EntryChange &change)
 {
-    return modGlobals::SaveVault(m_context.vault, change, m_context.window, m_context.setStatus);
+    EntryStore previous;
+    const modGlobals::SaveOutcome outcome = modGlobals::SaveVault(
+        m_context.vault, change, m_context.window, m_context.setStatus, &previous);
+    if (outcome == modGlobals::SaveOutcome::Saved)
+        m_history.record(change);
+    else if (outcome == modGlobals::SaveOutcome::Merged) {
+        m_history.record(EntryHistory::Kind::Merge, std::move(previous));
+        followReplacedList();
+    }
+    return outcome;
+}
+
+void EntryCommands::followReplacedList()
+{
+    if (m_dialog)
+        EntryDialogState.followReloadedList(m_context.model);
+}
+
+void EntryCommands::TakeOutsideChanges()
+{
+    EntryStore previous;
+    if (!modGlobals::TakeOutsideChanges(m_context.vault, m_context.window, m_context.setStatus,
+                                        &previous))
+        return;
+    m_history.record(EntryHistory::Kind::Merge, std::move(previous));
+    followReplacedList();
+}
+
+bool EntryCommands::MergeFile(FileMerge &file)
+{
+    const VaultMerge &merge = file.merge();
+    QList<VaultMerge::Choice> choices;
+    if (!merge.conflicts().isEmpty()) {
+        const auto chosen = frmChangesOutside::ask(merge, &m_context.window);
+        if (!chosen)
+            return false;
+        choices = *chosen;
+    }
+    EntryStore merged = merge.result(choices);
+    EntryStore previous;
+    const modGlobals::SaveOutcome outcome = modGlobals::SaveEntries(
+        m_context.vault, merged, m_context.window, m_context.setStatus, &previous);
+    if (outcome == modGlobals::SaveOutcome::NotSaved)
+        return false;
+    m_history.record(EntryHistory::Kind::Merge, std::move(previous));
+    followReplacedList();
+    const qsizetype changes = merge.theirChanges() + merge.conflicts().size();
+    m_context.setStatus(modGlobals::SavedStatus(
+        m_context.vault,
+        QStringLiteral("Merged %1 %2 from the conflict copy.  Data saved.")
+            .arg(changes)
+            .arg(changes == 1 ? QStringLiteral("change") : QStringLiteral("changes"))));
+    return true;
+}
+
+bool EntryCommands::Restore(EntryStore &entries)
+{
+    EntryStore previous;
+    const modGlobals::SaveOutcome outcome = modGlobals::SaveEntries(
+        m_context.vault, entries, m_context.window, m_context.setStatus, &previous);
+    if (outcome == modGlobals::SaveOutcome::NotSaved)
+        return false;
+    m_history.record(outcome == modGlobals::SaveOutcome::Saved ? EntryHistory::Kind::Restore
+                                                               : EntryHistory::Kind::Merge,
+                     std::move(previous));
+    followReplacedList();
+    if (outcome == modGlobals::SaveOutcome::Saved)
+        m_context.setStatus(modGlobals::SavedStatus(
+            m_context.vault,
+            QStringLiteral("Restored %1 entries.  Data saved.").arg(m_context.vault.count())));
+    return true;
+}
+
+std::optional<modGlobals::SaveOutcome> EntryCommands::saveStep(EntryHistory::Step &step, bool undo)
+{
+    Vault &vault = m_context.vault;
+    EntryStore previous;
+    if (step.kind == EntryHistory::Kind::Restore || step.kind == EntryHistory::Kind::Merge) {
+        const modGlobals::SaveOutcome outcome = modGlobals::SaveEntries(
+            vault, step.entries, m_context.window, m_context.setStatus, &previous);
+        if (outcome != modGlobals::SaveOutcome::NotSaved)
+            step.entries = std::move(previous);
+        return outcome;
+    }
+    // The entry is found by its values: sorting and other steps may have moved it since.
+    const EntryListModel &model = m_context.model;
+    const EntryChange &made = step.change;
+    const bool adds = (made.kind == EntryChange::Kind::Delete) == undo;
+    EntryChange change;
+    if (made.kind == EntryChange::Kind::Edit) {
+        const Entry &from = undo ? made.entry : made.previous;
+        const Entry &to = undo ? made.previous : made.entry;
+        const int row = model.rowOfEntry(from);
+        if (row < 0)
+            return std::nullopt;
+        change = EntryChange::edit(row, to, model.placeFor(to, row));
+    } else if (adds) {
+        change = EntryChange::add(made.entry, model.placeFor(made.entry));
+    } else {
+        const int row = model.rowOfEntry(made.entry);
+        if (row < 0)
+            return std::nullopt;
+        change = EntryChange::remove(row);
+    }
+    const modGlobals::SaveOutcome outcome
+        = modGlobals::SaveVault(vault, change, m_context.window, m_context.setStatus, &previous);
+    if (outcome == modGlobals::SaveOutcome::Merged)
+        step.entries = std::move(previous);
+    return outcome;
+}
+
+void EntryCommands::takeStep(bool undo)
+{
+    if (undo ? !m_history.canUndo() : !m_history.canRedo())
+        return;
+    EntryHistory::Step step = undo ? m_history.takeUndo() : m_history.takeRedo();
+    const EntryHistory::Kind kind = step.kind;
+    const std::optional<modGlobals::SaveOutcome> outcome = saveStep(step, undo);
+    if (!outcome) {
+        // Nothing to put back: the step is dropped, so that the ones before it stay reachable.
+        m_context.setStatus(QStringLiteral("Could not %1 %2: the entry is no longer in the list.")
+                                .arg(undo ? QStringLiteral("undo") : QStringLiteral("redo"),
+                                     EntryHistory::name(kind)));
+        return;
+    }
+    switch (*outcome) {
+    case modGlobals::SaveOutcome::Saved:
+        undo ? m_history.undone(std::move(step)) : m_history.redone(std::move(step));
+        if (kind == EntryHistory::Kind::Restore || kind == EntryHistory::Kind::Merge)
+            followReplacedList();
+        m_context.setStatus(modGlobals::SavedStatus(
+            m_context.vault,
+            (undo ? QStringLiteral("Undid ") : QStringLiteral("Redid ")) + EntryHistory::name(kind)
+                + QStringLiteral(".  Data saved.")));
+        break;
+    case modGlobals::SaveOutcome::Merged:
+        // Another program had changed the file: the merge that saved the step is a step itself.
+        m_history.record(EntryHistory::Kind::Merge, std::move(step.entries));
+        followReplacedList();
+        break;
+    case modGlobals::SaveOutcome::NotSaved:
+        undo ? m_history.notUndone(std::move(step)) : m_history.notRedone(std::move(step));
+        break;
+    }
+}
+
+void EntryCommands::Undo()
+{
+    takeStep(true);
+}
+
+void EntryCommands::Redo()
+{
+    takeStep(false);
 }
 
 void EntryCommands::saveFromDialog(const Entry &entry)
@@ -61,15 +216,13 @@ void EntryCommands::saveFromDialog(const Entry &entry)
     EntryChange change = editedRow >= 0
         ? EntryChange::edit(editedRow, entry, model.placeFor(entry, editedRow))
         : EntryChange::add(entry, model.placeFor(entry));
+    // When nothing was saved the dialog keeps what was typed. A merge has said what it merged.
     const modGlobals::SaveOutcome outcome = commit(change);
-    // After a reload the list shows the other version; the dialog keeps what was typed, to be
-    // saved onto that version with another click. When nothing was saved it keeps it too.
-    if (outcome == modGlobals::SaveOutcome::Reloaded)
-        EntryDialogState.followReloadedList(model);
-    if (outcome != modGlobals::SaveOutcome::Saved)
+    if (outcome == modGlobals::SaveOutcome::NotSaved)
         return;
-    m_context.setStatus(
-        modGlobals::SavedStatus(m_context.vault, QStringLiteral("Added new entry.  Data saved.")));
+    if (outcome == modGlobals::SaveOutcome::Saved)
+        m_context.setStatus(modGlobals::SavedStatus(
+            m_context.vault, QStringLiteral("Added new entry.  Data saved.")));
     m_dialog->close();
 }
 
@@ -111,7 +264,7 @@ void EntryCommands::Edit()
 
 void EntryCommands::Delete()
 {
-    int row = selectedRowOr(QStringLiteral("You must first select an entry to delete."));
+    const int row = selectedRowOr(QStringLiteral("You must first select an entry to delete."));
     if (row < 0)
         return;
     const EntryListModel &model = m_context.model;
@@ -130,26 +283,14 @@ void EntryCommands::Delete()
         return;
     }
     EntryChange change = EntryChange::remove(row);
-    modGlobals::SaveOutcome outcome = commit(change);
-    // The other version is shown now: the deletion is made there too when the entry is in it.
-    while (outcome == modGlobals::SaveOutcome::Reloaded) {
-        if (m_dialog)
-            EntryDialogState.followReloadedList(model);
-        row = model.rowOfEntry(entry);
-        if (row < 0) {
-            m_context.setStatus(QStringLiteral("The entry is not in the version on disk; nothing "
-                                               "was deleted."));
-            return;
-        }
-        change = EntryChange::remove(row);
-        outcome = commit(change);
-    }
+    const modGlobals::SaveOutcome outcome = commit(change);
     if (outcome == modGlobals::SaveOutcome::NotSaved) {
         m_context.list.setRowSelected(row, true);
         return;
     }
-    m_context.setStatus(modGlobals::SavedStatus(
-        m_context.vault, QStringLiteral("Entry deleted successfully, data saved.")));
+    if (outcome == modGlobals::SaveOutcome::Saved)
+        m_context.setStatus(modGlobals::SavedStatus(
+            m_context.vault, QStringLiteral("Entry deleted successfully, data saved.")));
 }
 
 void EntryCommands::Copy(int field)

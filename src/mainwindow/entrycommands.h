@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/entryhistory.h"
 #include "mainwindow/entrylistmodel.h"
 #include "mainwindow/savevault.h"
 
@@ -7,8 +8,10 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class EntryListView;
+class FileMerge;
 class Vault;
 class frmAdd;
 
@@ -55,6 +58,18 @@ public:
     // Field 0 is the user name, 1 the password, 2 the location.
     void Copy(int field);
     void GoTo();
+    // Take back the last change of this run, or make again the last one taken back; each is
+    // saved like any change.
+    void Undo();
+    void Redo();
+    // Saves the entries of a backup in place of the list, as one step Undo takes back.
+    bool Restore(EntryStore &entries);
+    // Merges another file of the vault into the list (the user settles the conflicts), as one
+    // step; false when nothing was saved.
+    bool MergeFile(FileMerge &merge);
+    // Takes in the version of the file another program wrote, when there is one: a step too.
+    void TakeOutsideChanges();
+    const EntryHistory &history() const { return m_history; }
 
     frmAdd *entryDialog() const;
     void closeEntryDialog();
@@ -72,8 +87,15 @@ private:
     void openDialog();
     // Commits what the dialog's user saved: an edit of the row it was opened for, or a new entry.
     void saveFromDialog(const Entry &entry);
+    // Saves the change and keeps it in the history: as itself, or as the merge it became.
     modGlobals::SaveOutcome commit(EntryChange &change);
+    // Saves the step taken back (or made again); nothing when its entry is no longer there.
+    std::optional<modGlobals::SaveOutcome> saveStep(EntryHistory::Step &step, bool undo);
+    // After the list was replaced by a merge: the dialog finds its entry again.
+    void followReplacedList();
+    void takeStep(bool undo);
 
     Context m_context;
     QPointer<frmAdd> m_dialog;
+    EntryHistory m_history;
 };

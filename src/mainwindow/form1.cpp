@@ -5,6 +5,8 @@
 #include "mainwindow/entrylistview.h"
 #include "mainwindow/frmadd.h"
 #include "mainwindow/frmchangepassword.h"
+#include "mainwindow/frmchangesoutside.h"
+#include "mainwindow/frmrestore.h"
 #include "mainwindow/modicon.h"
 #include "mainwindow/modlistviewenh.h"
 #include "mainwindow/savevault.h"
@@ -16,6 +18,7 @@
 #include "presentation/frmwebsite.h"
 #include "presentation/modskin.h"
 #include "presentation/skin.h"
+#include "vault/conflictcopies.h"
 #include "vault/modglobals.h"
 #include "vault/vault.h"
 #include "widgets/controls.h"
@@ -25,10 +28,13 @@
 #include "widgets/windowfont.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace {
 
@@ -128,7 +134,7 @@ Form1::~Form1() = default;
 
 void Form1::createMenus()
 {
-    // No item has a shortcut or an access key.
+    // No item of the original menus has a shortcut or an access key.
     mnuFile = menuBar()->addMenu(QStringLiteral("File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuFileItem[0] = addItem(mnuFile, QStringLiteral("mnuFileItem"), 0, QStringLiteral("Exit"));
@@ -136,6 +142,9 @@ void Form1::createMenus()
     mnuChangePassword = new QAction(QStringLiteral("Change Master Password..."), mnuFile);
     mnuChangePassword->setObjectName(QStringLiteral("mnuChangePassword"));
     mnuFile->insertAction(mnuFileItem[0], mnuChangePassword);
+    mnuRestore = new QAction(QStringLiteral("Restore from Backup..."), mnuFile);
+    mnuRestore->setObjectName(QStringLiteral("mnuRestore"));
+    mnuFile->insertAction(mnuFileItem[0], mnuRestore);
 
     mnuData = menuBar()->addMenu(QStringLiteral("Data"));
     mnuData->setObjectName(QStringLiteral("mnuData"));
@@ -144,6 +153,14 @@ void Form1::createMenus()
             QStringLiteral("Edit Selected Item"), QStringLiteral("Goto \"Used At\" Location") };
     for (int i = 0; i < int(mnuDataItem.size()); ++i)
         mnuDataItem[i] = addItem(mnuData, QStringLiteral("mnuDataItem"), i, dataCaptions[i]);
+    mnuData->addSeparator();
+    mnuUndo = mnuData->addAction(QStringLiteral("Undo"));
+    mnuUndo->setObjectName(QStringLiteral("mnuUndo"));
+    mnuUndo->setShortcut(QKeySequence::Undo);
+    mnuRedo = mnuData->addAction(QStringLiteral("Redo"));
+    mnuRedo->setObjectName(QStringLiteral("mnuRedo"));
+    mnuRedo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    showHistory();
 
     mnuCopy = menuBar()->addMenu(QStringLiteral("Copy"));
     mnuCopy->setObjectName(QStringLiteral("mnuCopy"));
@@ -192,6 +209,10 @@ void Form1::connectCommands()
     connect(mnuHelpItem[0], &QAction::triggered, this, &Form1::openHelp);
     connect(mnuAboutItem[0], &QAction::triggered, this, &Form1::openAbout);
     connect(mnuChangePassword, &QAction::triggered, this, &Form1::openChangePassword);
+    connect(mnuRestore, &QAction::triggered, this, &Form1::openRestore);
+    connect(mnuUndo, &QAction::triggered, this, [this] { m_commands->Undo(); });
+    connect(mnuRedo, &QAction::triggered, this, [this] { m_commands->Redo(); });
+    connect(&m_commands->history(), &EntryHistory::changed, this, &Form1::showHistory);
     connect(cmdWebsite, &QAbstractButton::clicked, this, &Form1::openHomepage);
 }
 
@@ -240,6 +261,110 @@ void Form1::afterFormLoad()
         openHelp();
 
     closeGate();
+    QTimer::singleShot(0, this, &Form1::checkOutsideChanges);
+}
+
+void Form1::showHistory()
+{
+    const EntryHistory &history = m_commands->history();
+    mnuUndo->setEnabled(history.canUndo());
+    mnuUndo->setText(history.canUndo()
+                         ? QStringLiteral("Undo ") + EntryHistory::name(history.undoKind())
+                         : QStringLiteral("Undo"));
+    mnuRedo->setEnabled(history.canRedo());
+    mnuRedo->setText(history.canRedo()
+                         ? QStringLiteral("Redo ") + EntryHistory::name(history.redoKind())
+                         : QStringLiteral("Redo"));
+}
+
+void Form1::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_vault.isAdmitted())
+        QTimer::singleShot(0, this, &Form1::checkOutsideChanges);
+}
+
+void Form1::checkOutsideChanges()
+{
+    // The message boxes and windows these open change the activation themselves.
+    if (m_checking || !m_vault.isAdmitted())
+        return;
+    m_checking = true;
+    m_commands->TakeOutsideChanges();
+    offerConflictCopies();
+    m_checking = false;
+}
+
+void Form1::offerConflictCopies()
+{
+    for (const QString &path : ConflictCopies::find(m_vault.session().folder())) {
+        if (m_copiesPutOff.contains(path))
+            continue;
+        MessageBoxRequest question;
+        question.title = QStringLiteral("Conflict Copy Found");
+        question.text
+            = QStringLiteral("A file-sync program left a copy of the vault beside it:\n\n%1\n\n"
+                             "It holds changes made elsewhere at the same time as others here. "
+                             "Merge: take its changes into the list; it then moves into the "
+                             "backups folder. Not Now: leave it where it is.")
+                  .arg(path);
+        question.buttons = QMessageBox::Yes | QMessageBox::No;
+        question.defaultButton = QMessageBox::Yes;
+        question.icon = QMessageBox::Question;
+        question.buttonTexts = { { QMessageBox::Yes, QStringLiteral("Merge") },
+                                 { QMessageBox::No, QStringLiteral("Not Now") } };
+        if (MsgBox(this, question) != QMessageBox::Yes) {
+            m_copiesPutOff.append(path);
+            continue;
+        }
+        mergeConflictCopy(path);
+    }
+}
+
+void Form1::mergeConflictCopy(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const auto leave = [&](const QString &why) {
+        m_copiesPutOff.append(path);
+        SetStatus(
+            QStringLiteral("The conflict copy \"%1\" was left where it is: %2").arg(name, why));
+    };
+    FileMerge merge;
+    QString password; // the vault's own, first
+    for (;;) {
+        const Vault::ReadResult result = m_vault.mergeFile(path, &merge, password);
+        if (result == Vault::ReadResult::Read)
+            break;
+        if (result == Vault::ReadResult::Failed) {
+            MsgBox(this,
+                   QStringLiteral("The conflict copy \"%1\" cannot be opened: %2. It was "
+                                  "left where it is.")
+                       .arg(path, m_vault.session().errorString()));
+            return leave(m_vault.session().errorString());
+        }
+        bool entered = false;
+        password = QInputDialog::getText(
+            this, QStringLiteral("Conflict Copy Found"),
+            (password.isNull() ? QString()
+                               : QStringLiteral("Sorry, the password you entered was not "
+                                                "correct.\n"))
+                + QStringLiteral("The copy was saved under another master password. Enter that "
+                                 "password to merge it:"),
+            QLineEdit::Password, QString(), &entered);
+        if (!entered)
+            return leave(QStringLiteral("it has another master password."));
+    }
+    if (!m_commands->MergeFile(merge))
+        return leave(QStringLiteral("nothing was merged."));
+    QString error;
+    if (!ConflictCopies::putAway(path, m_vault.session().folder(), &error))
+        SetStatus(statusText() + QStringLiteral("  The copy could not be moved into backups: ")
+                  + error);
+}
+
+void Form1::openRestore()
+{
+    Controls::showOnce(m_restore, [this] { return new frmRestore(m_vault, *m_commands); });
 }
 
 void Form1::closeGate()
@@ -313,6 +438,8 @@ void Form1::openChangePassword()
 void Form1::changeMasterPassword(frmChangePassword &dialog, const QString &current,
                                  const QString &fresh)
 {
+    // What another program wrote is taken in first, so that the new password keeps it.
+    m_commands->TakeOutsideChanges();
     if (current != m_vault.MasterPassword()) {
         MsgBox(&dialog, QStringLiteral("Sorry, the password you entered was not correct."));
         return;
@@ -331,9 +458,9 @@ void Form1::changeMasterPassword(frmChangePassword &dialog, const QString &curre
         return;
     case Vault::SaveResult::ChangedOutside:
         MsgBox(&dialog,
-               QStringLiteral("The vault file \"%1\" was changed by another program after Corvelle "
-                              "read it. The master password is unchanged; save a change of an "
-                              "entry first to choose between the versions.")
+               QStringLiteral("The vault file \"%1\" was changed by another program while the "
+                              "password was being changed. The master password is unchanged; "
+                              "try again.")
                    .arg(m_vault.path()));
         return;
     }
@@ -374,8 +501,9 @@ frmWebsite *Form1::linkOpener() const
 
 void Form1::closeOtherWindows()
 {
-    const QList<QWidget *> windows = { m_help.data(), m_about.data(), m_commands->entryDialog(),
-                                       m_splash.data(), m_changePassword.data() };
+    const QList<QWidget *> windows
+        = { m_help.data(),   m_about.data(),          m_commands->entryDialog(),
+            m_splash.data(), m_changePassword.data(), m_restore.data() };
     for (QWidget *window : windows) {
         if (window)
             window->close();

@@ -20,6 +20,7 @@ class QStatusBar;
 class Vault;
 class frmAbout;
 class frmChangePassword;
+class frmRestore;
 class frmWebsite;
 
 // The main window: the entry list with its command and copy buttons, the menus and the status
@@ -55,6 +56,11 @@ public:
     void openAbout();
     // Asks for the current master password and a new one, and writes the vault under it.
     void openChangePassword();
+    // Lists the backups and restores the chosen one.
+    void openRestore();
+    // Takes in what another program wrote to the vault, and offers to merge the conflict copies
+    // that sync tools left beside it: at start and whenever the window becomes active.
+    void checkOutsideChanges();
     // Opens the homepage through the link opener, unless the opener is still there.
     void openHomepage();
     Form8 *helpViewer() const;
@@ -83,10 +89,14 @@ public:
     std::array<QAction *, 1> mnuHelpItem;
     std::array<QAction *, 1> mnuAboutItem;
     QAction *mnuChangePassword;
+    QAction *mnuRestore;
+    QAction *mnuUndo;
+    QAction *mnuRedo;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void createMenus();
@@ -95,6 +105,9 @@ private:
     void applyResizeRule();
     void makeRoomForBanner();
     void closeOtherWindows();
+    void showHistory();
+    void offerConflictCopies();
+    void mergeConflictCopy(const QString &path);
     void changeMasterPassword(frmChangePassword &dialog, const QString &current,
                               const QString &fresh);
 
@@ -106,6 +119,10 @@ private:
     QPointer<frmAbout> m_about;
     QPointer<frmChangePassword> m_changePassword;
     QPointer<frmWebsite> m_linkOpener;
+    QPointer<frmRestore> m_restore;
+    // Conflict copies the user chose not to merge now: not offered again in this run.
+    QStringList m_copiesPutOff;
+    bool m_checking = false;
     QLabel *m_statusPanel;
     int m_listLeftTwips;
     int m_listTopTwips;

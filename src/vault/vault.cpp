@@ -1,5 +1,9 @@
 #include "vault/vault.h"
 
+#include "vault/vaultbackups.h"
+
+#include <QDir>
+
 #include <sodium.h>
 
 namespace {
@@ -116,16 +120,69 @@ Vault::SaveResult Vault::apply(QList<EntryChange> &changes)
     return result;
 }
 
-bool Vault::applyOverChange(EntryChange &change)
+Vault::SaveResult Vault::replaceEntries(EntryStore &entries)
 {
-    QList<EntryChange> changes { change };
-    changes.first().apply(m_entries);
-    const bool saved = m_session.saveOverChange(m_masterPassword, m_entries);
-    takeBack(changes);
-    if (saved)
-        reapply(changes);
-    change = changes.first();
-    return saved;
+    const SaveResult result = m_session.save(m_masterPassword, entries);
+    if (result == SaveResult::Saved)
+        replaceWith(entries, &entries);
+    return result;
+}
+
+void Vault::replaceWith(EntryStore &entries, EntryStore *previous)
+{
+    EntryStore made = std::move(entries);
+    *previous = std::exchange(m_entries, std::move(made));
+    Q_EMIT entriesReplaced();
+}
+
+Vault::ReloadResult Vault::readOutside(OutsideChange *outside)
+{
+    return m_session.readOutside(m_masterPassword, &outside->m_theirs, &outside->m_image);
+}
+
+Vault::ReloadResult Vault::mergeOutside(const QList<EntryChange> &changes, OutsideChange *outside)
+{
+    const ReloadResult result = readOutside(outside);
+    if (result != ReloadResult::Reloaded)
+        return result;
+    outside->m_mine = m_entries.copy();
+    for (EntryChange change : changes)
+        change.apply(outside->m_mine);
+    outside->m_merge = VaultMerge::merge(&m_entries, outside->m_mine, outside->m_theirs.store);
+    return result;
+}
+
+Vault::ReloadResult Vault::mergeOutside(const EntryStore &replacement, OutsideChange *outside)
+{
+    const ReloadResult result = readOutside(outside);
+    if (result != ReloadResult::Reloaded)
+        return result;
+    outside->m_mine = replacement.copy();
+    outside->m_merge = VaultMerge::merge(&m_entries, outside->m_mine, outside->m_theirs.store);
+    return result;
+}
+
+Vault::SaveResult Vault::saveMerge(OutsideChange &outside, const QList<VaultMerge::Choice> &choices,
+                                   EntryStore *previous)
+{
+    // Nothing of this run's stands against theirs: theirs is taken as the file holds it.
+    if (outside.merge().takesTheirsOnly()) {
+        m_session.adopt(outside.m_image);
+        replaceWith(outside.m_theirs.store, previous);
+        return SaveResult::Saved;
+    }
+    EntryStore merged = outside.merge().result(choices);
+    const SaveResult result = m_session.saveOver(outside.m_image, m_masterPassword, merged);
+    if (result == SaveResult::Saved)
+        replaceWith(merged, previous);
+    return result;
+}
+
+Vault::ReadResult Vault::readOther(const QString &path, VaultRecords *contents,
+                                   const QString &masterPassword)
+{
+    return m_session.readOther(path, masterPassword.isNull() ? m_masterPassword : masterPassword,
+                               contents);
 }
 
 void Vault::takeBack(const QList<EntryChange> &changes)
@@ -145,15 +202,54 @@ void Vault::reapply(QList<EntryChange> &changes)
     }
 }
 
-Vault::ReloadResult Vault::reload()
+Vault::ReadResult Vault::mergeFile(const QString &path, FileMerge *merge,
+                                   const QString &masterPassword)
 {
-    VaultRecords contents;
-    const ReloadResult result = m_session.reload(m_masterPassword, &contents);
-    if (result == ReloadResult::Reloaded) {
-        m_entries = std::move(contents.store);
-        Q_EMIT entriesReplaced();
+    const ReadResult result = readOther(path, &merge->m_theirs, masterPassword);
+    if (result != ReadResult::Read)
+        return result;
+    const EntryStore &theirs = merge->m_theirs.store;
+    // The version both descend from is the one they are both nearest to, and no nearer to each
+    // other than through it (a version of either side itself would make it win every deletion).
+    // Among the recent backups that is the one with the fewest changes to either side, when those
+    // are no more than the changes between the sides themselves.
+    qsizetype nearest = VaultMerge::compare(m_entries, theirs).total();
+    const VaultBackups backups(m_session.folder());
+    const QStringList names = backups.names().mid(0, VaultBackups::KeptNewest);
+    for (const QString &name : names) {
+        VaultRecords backup;
+        if (readOther(QDir(backups.folder()).filePath(name), &backup) != ReadResult::Read)
+            continue;
+        const qsizetype toMine = VaultMerge::compare(backup.store, m_entries).total();
+        const qsizetype toTheirs = VaultMerge::compare(backup.store, theirs).total();
+        if (toMine == 0 || toTheirs == 0 || toMine + toTheirs > nearest)
+            continue;
+        nearest = toMine + toTheirs;
+        merge->m_base = std::move(backup.store);
+        merge->m_hasBase = true;
     }
+    merge->m_merge
+        = VaultMerge::merge(merge->m_hasBase ? &merge->m_base : nullptr, m_entries, theirs);
     return result;
+}
+
+bool Vault::overwrite(QList<EntryChange> &changes)
+{
+    for (EntryChange &change : changes)
+        change.apply(m_entries);
+    const bool saved = m_session.saveOverChange(m_masterPassword, m_entries);
+    takeBack(changes);
+    if (saved)
+        reapply(changes);
+    return saved;
+}
+
+bool Vault::overwrite(EntryStore &replacement)
+{
+    if (!m_session.saveOverChange(m_masterPassword, replacement))
+        return false;
+    replaceWith(replacement, &replacement);
+    return true;
 }
 
 void Vault::reorder(const std::vector<int> &order)

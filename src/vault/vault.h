@@ -1,11 +1,54 @@
 #pragma once
 
 #include "vault/entrychange.h"
+#include "vault/vaultmerge.h"
 #include "vault/vaultsession.h"
 
 #include <QObject>
 
+#include <optional>
 #include <vector>
+
+// Another file of the vault (a conflict copy a sync tool left, a file given to merge) merged with
+// this run's entries: three ways when a backup holds the version both most likely descend from,
+// two ways when none does. It refers to itself, so it stays in place.
+class FileMerge
+{
+public:
+    FileMerge() = default;
+    FileMerge(const FileMerge &) = delete;
+    FileMerge &operator=(const FileMerge &) = delete;
+
+    const VaultMerge &merge() const { return *m_merge; }
+    bool hasBase() const { return m_hasBase; }
+
+private:
+    friend class Vault;
+    VaultRecords m_theirs;
+    EntryStore m_base;
+    bool m_hasBase = false;
+    std::optional<VaultMerge> m_merge;
+};
+
+// The version of the vault written from outside, merged with this run's entries: the base is the
+// entries as this run last read or wrote them, mine those with the change that found the file
+// changed. Kept until the merge is written or dropped; it refers to itself, so it stays in place.
+class OutsideChange
+{
+public:
+    OutsideChange() = default;
+    OutsideChange(const OutsideChange &) = delete;
+    OutsideChange &operator=(const OutsideChange &) = delete;
+
+    const VaultMerge &merge() const { return *m_merge; }
+
+private:
+    friend class Vault;
+    EntryStore m_mine;
+    VaultRecords m_theirs;
+    VaultSession::Image m_image;
+    std::optional<VaultMerge> m_merge;
+};
 
 // The vault this run has open: its file, lock and version on disk (through the session), the
 // master password and the entries as last read or written. It holds the only copy of the master
@@ -64,10 +107,36 @@ public:
     // the file was changed from outside since it was read (ChangedOutside).
     SaveResult apply(EntryChange &change);
     SaveResult apply(QList<EntryChange> &changes);
-    // After ChangedOutside: keeps the other version beside the vault, then applies and saves.
-    bool applyOverChange(EntryChange &change);
-    // After ChangedOutside: takes the other version, when it opens with the master password.
-    ReloadResult reload();
+    // Saves the entries in place of the present ones; Saved: entries holds the ones before.
+    SaveResult replaceEntries(EntryStore &entries);
+
+    // Whether the file was changed from outside since this run read or wrote it.
+    bool hasChangedOutside() { return m_session.hasChangedOutside(); }
+    // After ChangedOutside: reads the version written from outside and merges it with this run's
+    // entries and the changes (or the replacement) that could not be saved. Reloaded: outside
+    // holds the merge, to be written by saveMerge().
+    ReloadResult mergeOutside(const QList<EntryChange> &changes, OutsideChange *outside);
+    ReloadResult mergeOutside(const EntryStore &replacement, OutsideChange *outside);
+    // Writes the merge with its conflicts settled as chosen, only over the version it read (a
+    // merge that is theirs exactly is taken without writing). Saved: the entries are the merged
+    // ones and previous holds the ones before.
+    SaveResult saveMerge(OutsideChange &outside, const QList<VaultMerge::Choice> &choices,
+                         EntryStore *previous);
+    // Reads another vault file (a backup, a copy) with its own master password, which is this
+    // vault's unless given.
+    using ReadResult = VaultSession::ReadResult;
+    ReadResult readOther(const QString &path, VaultRecords *contents,
+                         const QString &masterPassword = QString());
+
+    // Reads another file of the vault with its master password (this vault's unless given) and
+    // merges it with the entries.
+    ReadResult mergeFile(const QString &path, FileMerge *merge,
+                         const QString &masterPassword = QString());
+
+    // After ChangedOutside, when the other version cannot be merged: keeps it in backups, then
+    // applies the changes (or takes the replacement) and saves over it.
+    bool overwrite(QList<EntryChange> &changes);
+    bool overwrite(EntryStore &replacement);
     // The order the list shows, as positions of the present entries: the next save writes it.
     void reorder(const std::vector<int> &order);
 
@@ -88,6 +157,9 @@ private:
     // Takes unsaved changes back, last first.
     void takeBack(const QList<EntryChange> &changes);
     void reapply(QList<EntryChange> &changes);
+    ReloadResult readOutside(OutsideChange *outside);
+    // Makes the entries these, telling the windows; previous gets the ones before.
+    void replaceWith(EntryStore &entries, EntryStore *previous);
 
     VaultSession m_session;
     QString m_masterPassword;

@@ -295,27 +295,87 @@ bool VaultSession::readRecords(Image *image, VaultRecords *records, const QStrin
     return true;
 }
 
-VaultSession::ReloadResult VaultSession::reload(const QString &masterPassword,
-                                                VaultContents *contents)
+bool VaultSession::hasChangedOutside()
 {
-    VaultRecords records;
-    const ReloadResult result = reload(masterPassword, &records);
-    *contents = { records.firstLine, records.store.entries() };
-    return result;
+    bool failed = false;
+    return changedOutside(&failed);
 }
 
-VaultSession::ReloadResult VaultSession::reload(const QString &masterPassword,
-                                                VaultRecords *contents)
+VaultSession::ReloadResult VaultSession::readOutside(const QString &masterPassword,
+                                                     VaultRecords *contents, Image *image)
 {
     takePrefetched();
     m_prefetched.reset();
-    Image image;
-    if (!readRecords(&image, contents, masterPassword))
+    const bool read = readRecords(image, contents, masterPassword);
+    // Only how the version is known is kept; its plain bytes are in the records now.
+    if (!image->legacy.isEmpty())
+        sodium_memzero(image->legacy.data(), size_t(image->legacy.size()));
+    image->legacy.clear();
+    image->onDisk.clear();
+    if (!read)
         return ReloadResult::Failed;
-    if (contents->firstLine != masterPassword)
-        return ReloadResult::OtherPassword;
-    adopt(image);
-    return ReloadResult::Reloaded;
+    return contents->firstLine == masterPassword ? ReloadResult::Reloaded
+                                                 : ReloadResult::OtherPassword;
+}
+
+VaultSession::SaveResult VaultSession::saveOver(const Image &outside, const QString &masterPassword,
+                                                const EntryStore &entries)
+{
+    Image known;
+    known.identity = m_knownIdentity;
+    known.hash = m_knownHash;
+    known.sealed = m_sealed;
+    known.header = m_header;
+    known.key = m_key;
+    const bool knewVersion = m_knowsVersion;
+    adopt(outside);
+    const SaveResult result = saveChecked(entries.serialize(masterPassword));
+    if (result != SaveResult::Saved) {
+        adopt(known);
+        m_knowsVersion = knewVersion;
+    }
+    return result;
+}
+
+VaultSession::ReadResult VaultSession::readOther(const QString &path, const QString &masterPassword,
+                                                 VaultRecords *contents)
+{
+    QFile file(path);
+    QByteArray data;
+    if (!file.open(QIODevice::ReadOnly)
+        || (data = file.readAll(), file.error() != QFile::NoError)) {
+        m_errorString = file.errorString();
+        return ReadResult::Failed;
+    }
+    QByteArray legacy;
+    if (!SealedVault::isSealed(data)) {
+        legacy = std::move(data);
+    } else {
+        SealedVault::Header header;
+        if (!SealedVault::readHeader(data, &header, &m_errorString))
+            return ReadResult::Failed;
+        // Sealed with this run's key, as backups mostly are: no key to derive.
+        const bool ours = m_sealed && !m_key.isEmpty() && header.salt == m_header.salt
+            && header.parameters.opsLimit == m_header.parameters.opsLimit
+            && header.parameters.memoryLimit == m_header.parameters.memoryLimit;
+        QByteArray key;
+        if (!ours && !SealedVault::deriveKey(masterPassword, header, &key)) {
+            m_errorString = QStringLiteral("the key could not be derived");
+            return ReadResult::Failed;
+        }
+        const bool opened = SealedVault::open(data, header, ours ? m_key : key, &legacy);
+        if (!key.isEmpty())
+            sodium_memzero(key.data(), size_t(key.size()));
+        if (!opened)
+            return ReadResult::WrongPassword;
+    }
+    *contents = { VaultFile::firstLineOf(legacy), EntryStore::fromFile(legacy) };
+    sodium_memzero(legacy.data(), size_t(legacy.size()));
+    if (contents->firstLine != masterPassword) {
+        contents->store.clear();
+        return ReadResult::WrongPassword;
+    }
+    return ReadResult::Read;
 }
 
 bool VaultSession::sealFile(const QString &masterPassword,
@@ -406,7 +466,7 @@ bool VaultSession::changedOutside(bool *failed)
     return false;
 }
 
-bool VaultSession::write(const QByteArray &data)
+bool VaultSession::write(const QByteArray &data, bool backupRequired)
 {
     // The version replaced is kept first; when it cannot be, the save still happens and says so.
     const QDateTime now = QDateTime::currentDateTime();
@@ -415,6 +475,11 @@ bool VaultSession::write(const QByteArray &data)
     QString backup;
     if (!backups.keep(m_file.path(), now, &backup, &m_backupProblem) && m_backupProblem.isEmpty())
         m_backupProblem = QStringLiteral("the system gave no reason");
+    if (backupRequired && !m_backupProblem.isEmpty()) {
+        m_errorString
+            = QStringLiteral("the other version could not be kept in backups: ") + m_backupProblem;
+        return false;
+    }
     if (!m_file.write(data)) {
         m_errorString = m_file.errorString();
         backups.discard(backup);
@@ -489,29 +554,23 @@ VaultSession::SaveResult VaultSession::changeMasterPassword(const QString &newPa
 
 bool VaultSession::saveOverChange(const QString &masterPassword, const EntryStore &entries)
 {
-    QByteArray theirs;
-    if (!m_file.readBytes(&theirs)) {
-        m_errorString = m_file.errorString();
-        return false;
-    }
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString copyPath = m_file.path() + QStringLiteral(".conflict-") + stamp;
-    for (int n = 2; QFileInfo::exists(copyPath); ++n)
-        copyPath = m_file.path() + QStringLiteral(".conflict-%1-%2").arg(stamp).arg(n);
-    if (!AtomicFile::write(copyPath, theirs, &m_errorString))
-        return false;
-    m_conflictCopyPath = copyPath;
     // The version on disk did not open with this run's key, so nothing of its header is taken:
     // the parameters last verified, and a salt of our own.
+    SealedVault::Header header = m_header;
+    QByteArray key = m_key;
     if (m_sealed) {
-        SealedVault::Header header = SealedVault::newHeader(m_header.parameters);
-        QByteArray key;
+        header = SealedVault::newHeader(m_header.parameters);
         if (!SealedVault::deriveKey(masterPassword, header, &key)) {
             m_errorString = QStringLiteral("the key could not be derived");
             return false;
         }
-        m_header = header;
-        m_key = key;
     }
-    return write(sealedImage(entries.serialize(masterPassword)));
+    std::swap(header, m_header);
+    std::swap(key, m_key);
+    // The other version is kept in backups, or it is not written over at all.
+    if (write(sealedImage(entries.serialize(masterPassword)), true))
+        return true;
+    std::swap(header, m_header);
+    std::swap(key, m_key);
+    return false;
 }

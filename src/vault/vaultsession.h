@@ -67,12 +67,7 @@ public:
     bool read(VaultRecords *contents, const QString &masterPassword = QString());
     // The same as strings, for a look from outside (tests, benchmarks).
     bool read(VaultContents *contents, const QString &masterPassword = QString());
-    // Reads the version written from outside to show it in place of this run's. It becomes the
-    // version this run knows only when it opens with the master password; one with another
-    // master password is shown to no one and is never written over without asking again.
     enum class ReloadResult { Reloaded, Failed, OtherPassword };
-    ReloadResult reload(const QString &masterPassword, VaultRecords *contents);
-    ReloadResult reload(const QString &masterPassword, VaultContents *contents);
     // Reads and decodes a legacy vault ahead of time, on a thread of its own while the gate waits
     // for the password, so that read() hands it over (waiting only for what is left) when the
     // file has not changed since. The window thread never waits for it before read().
@@ -84,11 +79,10 @@ public:
     SaveResult save(const QString &masterPassword, const EntryStore &entries);
     SaveResult save(const QString &masterPassword, const QList<Entry> &entries);
     SaveResult writeFirstPassword(const QString &masterPassword, const EntryStore &entries);
-    // Keeps the version written from outside beside the vault as data.enc.conflict-<date>, then
-    // writes this run's version over it; a sealed vault is sealed with a fresh salt. The copy's
-    // path is in conflictCopyPath().
+    // Writes this run's version over one written from outside that cannot be merged (it cannot
+    // be read, or has another master password), once that one is kept in backups; a sealed vault
+    // is sealed with a fresh salt.
     bool saveOverChange(const QString &masterPassword, const EntryStore &entries);
-    QString conflictCopyPath() const { return m_conflictCopyPath; }
 
     // Writes the vault anew under another master password, only while the file is as last known:
     // a legacy vault gets the new first line, a sealed one a fresh salt and the new key.
@@ -104,7 +98,6 @@ public:
     // Forgets a sealed vault's key, its bytes overwritten first.
     void wipeKey();
 
-private:
     struct Identity
     {
         bool exists = false;
@@ -114,7 +107,37 @@ private:
         qint64 modifiedNanoseconds = 0;
         friend bool operator==(const Identity &, const Identity &) = default;
     };
+    // The vault as it is on disk now: its bytes, the legacy image in them and, for a sealed one,
+    // the header and key that opened it. Nothing of the session changes until adopt() takes it.
+    struct Image
+    {
+        Identity identity;
+        size_t hash = 0;
+        QByteArray onDisk;
+        QByteArray legacy;
+        bool sealed = false;
+        SealedVault::Header header;
+        QByteArray key;
+    };
 
+    // Whether the file no longer holds the version this run knows (false when it cannot tell:
+    // then errorString() says why, and the next save fails with it).
+    bool hasChangedOutside();
+    // Reads the version written from outside, to merge it: image is how it is known. Unlike
+    // reload(), nothing of the session changes.
+    ReloadResult readOutside(const QString &masterPassword, VaultRecords *contents, Image *image);
+    // Takes the version read by readOutside() as the one this run knows, without writing.
+    void adopt(const Image &image);
+    // Writes the entries over the version read by readOutside(), only while the file still holds
+    // it; otherwise nothing of the session changes.
+    SaveResult saveOver(const Image &outside, const QString &masterPassword,
+                        const EntryStore &entries);
+    // Reads another vault file (a backup, a copy) with its own master password, sealed or not.
+    enum class ReadResult { Read, WrongPassword, Failed };
+    ReadResult readOther(const QString &path, const QString &masterPassword,
+                         VaultRecords *contents);
+
+private:
     struct Prefetched
     {
         Identity identity;
@@ -130,26 +153,13 @@ private:
     void takePrefetched();
     void remember(QByteArrayView data);
     bool changedOutside(bool *failed);
-    bool write(const QByteArray &data);
+    bool write(const QByteArray &data, bool backupRequired = false);
     // Writes the legacy bytes (sealed when the vault is) only while the file is as last known.
     SaveResult saveChecked(const QByteArray &legacy);
-    // The vault as it is on disk now: its bytes, the legacy image in them and, for a sealed one,
-    // the header and key that opened it. Nothing of the session changes until adopt() takes it.
-    struct Image
-    {
-        Identity identity;
-        size_t hash = 0;
-        QByteArray onDisk;
-        QByteArray legacy;
-        bool sealed = false;
-        SealedVault::Header header;
-        QByteArray key;
-    };
     bool readImage(Image *image, const QString &masterPassword);
     // Reads the whole vault into records: a legacy one straight into the store, a sealed one
     // through its image.
     bool readRecords(Image *image, VaultRecords *records, const QString &masterPassword);
-    void adopt(const Image &image);
     QByteArray sealedImage(const QByteArray &legacy) const;
 
     VaultFile m_file;
@@ -157,7 +167,6 @@ private:
     bool m_knowsVersion = false;
     Identity m_knownIdentity;
     size_t m_knownHash = 0;
-    QString m_conflictCopyPath;
     QString m_errorString;
     QString m_backupProblem;
     bool m_sealed = false;

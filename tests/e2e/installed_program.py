@@ -218,7 +218,14 @@ class Run:
         self.check(kept == entries[0][0], "the window's copy is kept: %r" % kept)
         self.click(dialog, "Cancel")
 
-    def change_from_outside_is_not_overwritten(self, app, main, entries):
+    def vault_entries(self, master=MASTER):
+        """The entries of the legacy vault, in file order."""
+        lines = self.vault_bytes().split(b"\r\n")
+        self.check(lines[0] == cipher(master), "the vault's first line")
+        return [tuple(bytes(byte ^ 0x80 for byte in line).decode("cp1252").split("|||"))
+                for line in lines[1:] if line]
+
+    def change_from_outside_is_merged(self, app, main, entries):
         theirs = entries + [("bob", "b0b", "/srv/bob")]
         with open(self.vault, "wb") as file:
             file.write(vault_of(MASTER, theirs))
@@ -227,18 +234,92 @@ class Run:
         self.type_into(d.find(dialog, "text", "Username"), "carol")
         self.type_into(d.find(dialog, "text", "Password"), "c")
         self.click(dialog, "Save")
-        self.answer(app, "Vault Changed", "Reload")
-        self.check(self.vault_bytes() == vault_of(MASTER, theirs), "their version is kept")
+        # Taken in when the window was active again, or merged with the save: both are kept.
+        d.wait_for("the merged status", lambda: any(
+            label.name.startswith("Merged 1 change made outside")
+            or label.name == "Added new entry.  Data saved."
+            for label in d.find_all(main, "label")))
+        merged = theirs + [("carol", "c", "")]
+        self.check(sorted(self.vault_entries()) == sorted(merged),
+                   "both versions' entries: %r" % self.vault_entries())
+        backups = os.path.join(os.path.dirname(self.vault), "backups")
+        self.check(any(open(os.path.join(backups, name), "rb").read() == vault_of(MASTER, theirs)
+                       for name in os.listdir(backups)), "their version is in backups")
         table = d.find(main, "tree", "Entries")
         d.wait_for("their entry in the list",
                    lambda: "bob" in [cell.name for cell in d.find_all(table, "table cell")])
-        # The dialog still holds what was typed; saving again puts it on their version.
-        self.click(dialog, "Save")
-        d.wait_for("the saved status", lambda: d.find(main, "label",
-                                                       "Added new entry.  Data saved."))
-        self.check(self.vault_bytes() == vault_of(MASTER, theirs + [("carol", "c", "")]),
-                   "the vault after the second save")
-        return theirs + [("carol", "c", "")]
+        return self.vault_entries()
+
+    def delete_is_undone(self, main, entries):
+        table = d.find(main, "tree", "Entries")
+        self.desktop.click(d.find(table, "table cell", "bob"))
+        self.click(main, "Delete")
+        self.answer(d.application(self.process.pid), "Confirm Delete", "OK")
+        d.wait_for("the deleted status", lambda: d.find(
+            main, "label", "Entry deleted successfully, data saved."))
+        self.check(("bob", "b0b", "/srv/bob") not in self.vault_entries(), "bob is deleted")
+        undo = d.wait_for("the item Undo Delete",
+                          lambda: d.find(main, "menu item", "Undo Delete", showing=False))
+        d.press(undo)
+        d.wait_for("the undone status", lambda: d.find(main, "label",
+                                                        "Undid Delete.  Data saved."))
+        self.check(sorted(self.vault_entries()) == sorted(entries), "bob is back")
+        self.check(d.find(main, "menu item", "Redo Delete", showing=False) is not None,
+                   "Redo names the delete")
+
+    def conflict_copy_is_merged(self, entries):
+        """A copy that Syncthing left beside the vault, made from it on another machine."""
+        folder = os.path.dirname(self.vault)
+        name = "data.sync-conflict-20261207-101010-ABCDEF1.enc"
+        theirs = entries + [("dave", "d4ve", "elsewhere")]
+        with open(os.path.join(folder, name), "wb") as file:
+            file.write(vault_of(MASTER, theirs))
+        process, app = self.start_program()
+        gate = d.window(app, "Password Required")
+        self.type_into(d.find(gate, "password text", "Password"), MASTER)
+        self.desktop.key("Return")
+        box = self.answer(app, "Conflict Copy Found", "Merge")
+        self.check(box is not None, "the conflict copy is offered")
+        main = d.window(app, "Corvelle by Corvelle Software")
+        d.wait_for("the merged status", lambda: d.find(
+            main, "label", "Merged 1 change from the conflict copy.  Data saved."))
+        self.check(sorted(self.vault_entries()) == sorted(theirs), "dave is merged in")
+        self.check(not os.path.exists(os.path.join(folder, name)), "the copy is moved away")
+        self.check(os.path.exists(os.path.join(folder, "backups", name)), "into backups")
+        self.exit_from_the_menu(process, main)
+        return self.vault_entries()
+
+    def new_master_password_opens_the_vault(self, entries):
+        new_master = "New master 2"
+        process, app = self.start_program()
+        gate = d.window(app, "Password Required")
+        self.type_into(d.find(gate, "password text", "Password"), MASTER)
+        self.desktop.key("Return")
+        main = d.window(app, "Corvelle by Corvelle Software")
+        d.press(d.wait_for("the menu item", lambda: d.find(
+            main, "menu item", "Change Master Password...", showing=False)))
+        window = d.window(app, "Change Master Password")
+        self.type_into(d.find(window, "password text", "Current password"), MASTER)
+        self.type_into(d.find(window, "password text", "New password"), new_master)
+        self.type_into(d.find(window, "password text", "Retype new password"), new_master)
+        self.click(window, "Change")
+        d.wait_for("the changed status", lambda: d.find(
+            main, "label", "Master password changed.  Data saved."))
+        self.exit_from_the_menu(process, main)
+
+        process, app = self.start_program()
+        gate = d.window(app, "Password Required")
+        self.type_into(d.find(gate, "password text", "Password"), new_master)
+        self.desktop.key("Return")
+        main = d.window(app, "Corvelle by Corvelle Software")
+        d.wait_for("the load status", lambda: d.find(main, "label",
+                                                      "Loaded %d entries" % len(entries)))
+        self.exit_from_the_menu(process, main)
+        companion = os.path.join(self.prefix, "bin", "corvelle-cli")
+        listing = subprocess.run([companion, "ls", "--password-stdin"], env=self.desktop.env,
+                                 input=(new_master + "\n").encode(), capture_output=True)
+        self.check(listing.returncode == 0 and entries[0][0].encode() in listing.stdout,
+                   "the companion opens it with the new password: %r" % listing.stderr)
 
     def exit_from_the_menu(self, process, main):
         # The program ends before it can answer the request.
@@ -318,15 +399,22 @@ class Run:
             self.second_start_is_refused(entries)
             self.step("the companion's clipboard clears only its own value")
             self.companion_clip_clears_only_its_own(app, main, entries)
-            self.step("a change from outside is not overwritten")
-            entries = self.change_from_outside_is_not_overwritten(app, main, entries)
+            self.step("a change from outside is merged")
+            entries = self.change_from_outside_is_merged(app, main, entries)
+            self.step("a delete is undone")
+            self.process = process
+            self.delete_is_undone(main, entries)
             self.exit_from_the_menu(process, main)
+            self.step("a conflict copy beside the vault is merged")
+            entries = self.conflict_copy_is_merged(entries)
             self.step("the next start shows the entries and keeps the user's copies")
             self.user_copies_beside_the_vault_are_kept(entries)
             self.step("three wrong passwords end the program")
             self.three_wrong_passwords_end_the_program(entries)
             self.step("a sealed vault opens through the same gate")
             self.sealed_vault_opens_through_the_gate(entries)
+            self.step("a new master password opens the vault after a restart")
+            self.new_master_password_opens_the_vault(entries)
         finally:
             self.desktop.stop()
             shutil.rmtree(self.root, ignore_errors=True)

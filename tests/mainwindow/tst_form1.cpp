@@ -106,10 +106,11 @@ void tst_Form1::menus()
     QCOMPARE(titles, QStringList({ u"File"_qs, u"Data"_qs, u"Copy"_qs, u"Help"_qs, u"About"_qs }));
 
     const QList<QPair<QMenu *, QStringList>> items = {
-        { form->mnuFile, { u"Change Master Password..."_qs, u"Exit"_qs } },
+        { form->mnuFile,
+          { u"Change Master Password..."_qs, u"Restore from Backup..."_qs, u"Exit"_qs } },
         { form->mnuData,
           { u"Add Username/Password"_qs, u"Delete Selected Item"_qs, u"Edit Selected Item"_qs,
-            u"Goto \"Used At\" Location"_qs } },
+            u"Goto \"Used At\" Location"_qs, QString(), u"Undo"_qs, u"Redo"_qs } },
         { form->mnuCopy,
           { u"Selected Username"_qs, u"Selected Password"_qs, u"Selected Used At Location"_qs } },
         { form->mnuHelp, { u"View Help"_qs } },
@@ -117,9 +118,11 @@ void tst_Form1::menus()
     };
     for (const auto &[menu, captions] : items) {
         QStringList actual;
+        // The original items have no shortcut; Undo and Redo have the desktop's.
         for (QAction *action : menu->actions()) {
             actual << action->text();
-            QVERIFY(action->shortcut().isEmpty());
+            QCOMPARE(action->shortcut().isEmpty(),
+                     action != form->mnuUndo && action != form->mnuRedo);
         }
         QCOMPARE(actual, captions);
     }

@@ -3,10 +3,12 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/frmadd.h"
 #include "mainwindow/frmchangepassword.h"
+#include "mainwindow/frmchangesoutside.h"
 #include "mainwindow/savevault.h"
 #include "startup/frmpass.h"
 #include "support/filesizelimit.h"
 #include "support/fixturetest.h"
+#include "support/testfiles.h"
 #include "vault/modglobals.h"
 #include "vault/programfolder.h"
 #include "vault/sealedvault.h"
@@ -17,6 +19,7 @@
 #include "widgets/picturebutton.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,8 +43,8 @@ private Q_SLOTS:
     void failedSaveKeepsPreviousFileAndSaysSo();
     void secondStartIsRefused();
     void sealedVaultOpensThroughTheGate();
-    void changeFromOutsideAsksFirst_data();
-    void changeFromOutsideAsksFirst();
+    void conflictsAreSettledByTheUser_data();
+    void conflictsAreSettledByTheUser();
     void masterPasswordChangedFromTheWindow();
     void generalDateText();
 
@@ -49,8 +52,10 @@ private:
     // Hands the change to the main window's open vault through the one change path.
     static modGlobals::SaveOutcome commit(Form1 *form, EntryChange change)
     {
-        return modGlobals::SaveVault(form->vault(), change, *form,
-                                     [form](const QString &text) { form->SetStatus(text); });
+        EntryStore previous;
+        return modGlobals::SaveVault(
+            form->vault(), change, *form, [form](const QString &text) { form->SetStatus(text); },
+            &previous);
     }
 };
 
@@ -138,8 +143,7 @@ void tst_VaultOperations::everyChangeTakesOnePath_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("outcome");
-    const QStringList outcomes
-        = { u"saved"_qs, u"failed"_qs, u"reload"_qs, u"keep mine"_qs, u"cancel"_qs };
+    const QStringList outcomes = { u"saved"_qs, u"failed"_qs, u"merged"_qs };
     for (const auto &[kind, name] : { std::pair { EntryChange::Kind::Add, "add" },
                                       std::pair { EntryChange::Kind::Edit, "edit" },
                                       std::pair { EntryChange::Kind::Delete, "delete" } }) {
@@ -175,16 +179,9 @@ void tst_VaultOperations::everyChangeTakesOnePath()
     }
     m_fixture->writeVault(VaultFixture::vaultOf(u"pw"_qs, before));
     Form1 *form = m_fixture->openWithPassword(u"pw"_qs);
-    auto &desktop = m_fixture->desktop;
-    const QMap<QString, QMessageBox::StandardButton> answers = {
-        { u"reload"_qs, QMessageBox::Reset },
-        { u"keep mine"_qs, QMessageBox::Save },
-        { u"cancel"_qs, QMessageBox::Cancel },
-    };
-    if (answers.contains(outcome)) {
+    // Another program adds an entry meanwhile: merged with the change, and kept in backups.
+    if (outcome == u"merged")
         m_fixture->writeVault(VaultFixture::vaultOf(u"pw"_qs, theirs));
-        desktop.answers.enqueue(answers[outcome]);
-    }
     modGlobals::SaveOutcome result;
     {
         const FileSizeLimit limit(outcome == u"failed" ? 10 : RLIM_INFINITY);
@@ -192,29 +189,26 @@ void tst_VaultOperations::everyChangeTakesOnePath()
     }
 
     QList<Entry> shown = mine;
-    QList<Entry> file = mine;
     QString status = u"Saved "_qs;
+    auto expected = modGlobals::SaveOutcome::Saved;
     if (outcome == u"failed") {
-        shown = file = before;
-        status = u"Save failed: "_qs + QString::fromLocal8Bit(strerror(EFBIG));
-    } else if (outcome == u"reload") {
-        shown = file = theirs;
-        status = u"Reloaded 3 entries from \""_qs + m_fixture->vaultPath();
-    } else if (outcome == u"cancel") {
         shown = before;
-        file = theirs;
-        status = u"Not saved: the vault file was changed by another program."_qs;
+        status = u"Save failed: "_qs + QString::fromLocal8Bit(strerror(EFBIG));
+        expected = modGlobals::SaveOutcome::NotSaved;
+    } else if (outcome == u"merged") {
+        shown.append(theirs.last());
+        status = u"Merged 1 change made outside.  Data saved."_qs;
+        expected = modGlobals::SaveOutcome::Merged;
+        const QDir backups(QDir(m_fixture->programFolder()).filePath(u"backups"_qs));
+        QCOMPARE(TestFiles::readAll(backups.filePath(backups.entryList(QDir::Files).last())),
+                 VaultFixture::vaultOf(u"pw"_qs, theirs));
     }
-    QCOMPARE(result,
-             outcome == u"saved" || outcome == u"keep mine"
-                 ? modGlobals::SaveOutcome::Saved
-                 : (outcome == u"reload" ? modGlobals::SaveOutcome::Reloaded
-                                         : modGlobals::SaveOutcome::NotSaved));
+    QCOMPARE(result, expected);
     QCOMPARE(form->vault().entries(), shown);
     QCOMPARE(form->entryModel()->entries(), shown);
-    QCOMPARE(m_fixture->vaultBytes(), VaultFixture::vaultOf(u"pw"_qs, file));
+    QCOMPARE(m_fixture->vaultBytes(), VaultFixture::vaultOf(u"pw"_qs, shown));
     QVERIFY2(form->statusText().startsWith(status), qPrintable(form->statusText()));
-    QVERIFY(desktop.answers.isEmpty());
+    QVERIFY(m_fixture->desktop.answers.isEmpty());
 }
 
 void tst_VaultOperations::failedSaveKeepsPreviousFileAndSaysSo()
@@ -297,8 +291,9 @@ void tst_VaultOperations::sealedVaultOpensThroughTheGate()
     QCOMPARE(contents.entries, entries + QList<Entry>({ { u"new"_qs, u"one"_qs, QString() } }));
 
     // Another program writes a sealed header of its own, cheap to crack, with junk after it. It
-    // does not open with this run's key, so nothing of it is taken: Reload fails and changes
-    // nothing, and Keep Mine seals with the parameters last verified and a salt of our own.
+    // does not open with this run's key, so nothing of it is taken: it cannot be merged, Cancel
+    // changes nothing, and Keep Mine seals with the parameters last verified and a salt of our
+    // own, the other version kept in backups.
     SealedVault::Header verified;
     QString error;
     QVERIFY(SealedVault::readHeader(m_fixture->vaultBytes(), &verified, &error));
@@ -309,9 +304,10 @@ void tst_VaultOperations::sealedVaultOpensThroughTheGate()
     dialog = form->commands().entryDialog();
     dialog->txtUsername->setText(u"third"_qs);
     dialog->txtPassword->setText(u"3"_qs);
-    desktop.answers.enqueue(QMessageBox::Reset);
+    desktop.answers.enqueue(QMessageBox::Cancel);
     QTest::mouseClick(dialog->cmdAdd, Qt::LeftButton);
-    QVERIFY2(form->statusText().startsWith(u"Reload failed: "_qs), qPrintable(form->statusText()));
+    QVERIFY(desktop.lastBoxText().contains(u"cannot be read: the sealed vault does not open"_qs));
+    QVERIFY2(form->statusText().startsWith(u"Not saved: "_qs), qPrintable(form->statusText()));
     QCOMPARE(m_fixture->vaultBytes(), hostile);
     desktop.answers.enqueue(QMessageBox::Save);
     QTest::mouseClick(dialog->cmdAdd, Qt::LeftButton);
@@ -326,57 +322,76 @@ void tst_VaultOperations::sealedVaultOpensThroughTheGate()
     QCOMPARE(contents.entries.size(), 3);
 }
 
-void tst_VaultOperations::changeFromOutsideAsksFirst_data()
+void tst_VaultOperations::conflictsAreSettledByTheUser_data()
 {
-    QTest::addColumn<QMessageBox::StandardButton>("answer");
-    QTest::addColumn<QString>("listShows");
-    QTest::addColumn<QString>("fileHolds");
-    QTest::addColumn<bool>("copyKept");
-    QTest::newRow("reload") << QMessageBox::Reset << u"theirs"_qs << u"theirs"_qs << false;
-    QTest::newRow("keep mine") << QMessageBox::Save << u"mine"_qs << u"mine"_qs << true;
-    QTest::newRow("cancel") << QMessageBox::Cancel << u"before"_qs << u"theirs"_qs << false;
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QStringList>("passwords"); // of "shared" afterwards, in order
+    QTest::newRow("keep mine") << u"Keep mine"_qs << QStringList { u"mine-pw"_qs };
+    QTest::newRow("keep theirs") << u"Keep theirs"_qs << QStringList { u"their-pw"_qs };
+    QTest::newRow("keep both") << u"Keep both"_qs << QStringList { u"mine-pw"_qs, u"their-pw"_qs };
+    QTest::newRow("cancel") << QString() << QStringList { u"1"_qs };
 }
 
-void tst_VaultOperations::changeFromOutsideAsksFirst()
+void tst_VaultOperations::conflictsAreSettledByTheUser()
 {
-    QFETCH(QMessageBox::StandardButton, answer);
-    QFETCH(QString, listShows);
-    QFETCH(QString, fileHolds);
-    QFETCH(bool, copyKept);
-    const Entry before { u"before"_qs, u"1"_qs, QString() };
-    const Entry added { u"added"_qs, u"2"_qs, QString() };
-    const QMap<QString, QList<Entry>> versions = {
-        { u"before"_qs, { before } },
-        { u"theirs"_qs, { before, { u"theirs"_qs, u"3"_qs, QString() } } },
-        { u"mine"_qs, { before, added } },
+    QFETCH(QString, choice);
+    QFETCH(QStringList, passwords);
+    // Both sides change the password of one entry; the other program also adds one.
+    const Entry other { u"other"_qs, u"1"_qs, QString() };
+    const Entry added { u"added"_qs, u"1"_qs, QString() };
+    const auto shared = [](const QString &password) {
+        return Entry { u"shared"_qs, password, u"x"_qs };
     };
-    m_fixture->writeVault(VaultFixture::vaultOf(u"pw"_qs, versions[u"before"_qs]));
+    const QList<Entry> before = { shared(u"1"_qs), other };
+    const QList<Entry> theirs = { shared(u"their-pw"_qs), other, added };
+    m_fixture->writeVault(VaultFixture::vaultOf(u"pw"_qs, before));
     Form1 *form = m_fixture->openWithPassword(u"pw"_qs);
-    m_fixture->writeVault(VaultFixture::vaultOf(u"pw"_qs, versions[u"theirs"_qs]));
+    m_fixture->writeVault(VaultFixture::vaultOf(u"pw"_qs, theirs));
 
-    // Added through the dialog, which stays open with what was typed unless it was saved.
-    auto &desktop = m_fixture->desktop;
-    desktop.answers.enqueue(answer);
-    QTest::mouseClick(form->cmdAdd, Qt::LeftButton);
-    frmAdd *dialog = form->commands().entryDialog();
-    dialog->txtUsername->setText(added.username);
-    dialog->txtPassword->setText(added.password);
-    QTest::mouseClick(dialog->cmdAdd, Qt::LeftButton);
+    QStringList shownBeforeTicking;
+    QStringList shownAfterTicking;
+    QTimer::singleShot(0, this, [&] {
+        auto *window = qobject_cast<frmChangesOutside *>(QApplication::activeModalWidget());
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), u"Changes Made Outside"_qs);
+        const auto texts = [window] {
+            QStringList all;
+            for (const QLabel *label : window->findChildren<QLabel *>())
+                all.append(label->text());
+            return all.join(u'\n');
+        };
+        shownBeforeTicking.append(texts());
+        window->chkShowPasswords->setChecked(true);
+        shownAfterTicking.append(texts());
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+            if (button->text() == choice)
+                button->click();
+        }
+        (choice.isEmpty() ? window->cmdCancel : window->cmdSave)->click();
+    });
+    const auto outcome = commit(form, EntryChange::edit(0, shared(u"mine-pw"_qs), 0));
 
-    QCOMPARE(desktop.boxes.size(), 1);
-    QCOMPARE(desktop.boxes[0].title, u"Vault Changed"_qs);
-    QVERIFY(desktop.boxes[0].text.contains(m_fixture->vaultPath()));
-    QCOMPARE(form->entryModel()->entries(), versions[listShows]);
-    QCOMPARE(m_fixture->vaultBytes(), VaultFixture::vaultOf(u"pw"_qs, versions[fileHolds]));
-    QCOMPARE(dialog->isVisible(), answer != QMessageBox::Save);
-    const QStringList copies
-        = QDir(m_fixture->programFolder()).entryList({ u"data.enc.conflict-*"_qs }, QDir::Files);
-    QCOMPARE(copies.size(), copyKept ? 1 : 0);
-    if (copyKept) {
-        QFile copy(QDir(m_fixture->programFolder()).filePath(copies[0]));
-        QVERIFY(copy.open(QIODevice::ReadOnly));
-        QCOMPARE(copy.readAll(), VaultFixture::vaultOf(u"pw"_qs, versions[u"theirs"_qs]));
+    // Passwords are masked until asked for.
+    QVERIFY(!shownBeforeTicking.join(u' ').contains(u"-pw"_qs));
+    QVERIFY(shownAfterTicking.join(u' ').contains(u"mine-pw"_qs));
+    QVERIFY(shownAfterTicking.join(u' ').contains(u"their-pw"_qs));
+    QList<Entry> expected;
+    for (const QString &password : passwords)
+        expected.append(shared(password));
+    expected += { other, added };
+    if (choice.isEmpty()) {
+        // Nothing written; the window then takes the other version in when it checks again.
+        QCOMPARE(outcome, modGlobals::SaveOutcome::NotSaved);
+        QCOMPARE(m_fixture->vaultBytes(), VaultFixture::vaultOf(u"pw"_qs, theirs));
+        form->checkOutsideChanges();
+        QCOMPARE(form->entryModel()->entries(), theirs);
+        QCOMPARE(m_fixture->vaultBytes(), VaultFixture::vaultOf(u"pw"_qs, theirs));
+        return;
     }
+    QCOMPARE(outcome, modGlobals::SaveOutcome::Merged);
+    QCOMPARE(form->entryModel()->entries(), expected);
+    QCOMPARE(m_fixture->vaultBytes(), VaultFixture::vaultOf(u"pw"_qs, expected));
+    QCOMPARE(form->statusText(), u"Merged 2 changes made outside.  Data saved."_qs);
 }
 
 void tst_VaultOperations::masterPasswordChangedFromTheWindow()

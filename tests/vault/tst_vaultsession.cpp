@@ -143,22 +143,35 @@ void tst_VaultSession::changesFromOutsideAreNeverOverwritten()
     QCOMPARE(session.save(u"m"_qs, QList<Entry>()), VaultSession::SaveResult::ChangedOutside);
     QCOMPARE(readAll(session.path()), theirs);
 
+    // Written over only with the other version kept in backups.
     QVERIFY(session.saveOverChange(u"m"_qs, EntryStore::fromEntries(mine)));
-    QVERIFY(session.conflictCopyPath().startsWith(session.path() + u".conflict-"_qs));
-    QCOMPARE(readAll(session.conflictCopyPath()), theirs);
+    const QDir backups(m_folder->filePath(u"backups"_qs));
+    QCOMPARE(readAll(backups.filePath(backups.entryList(QDir::Files).last())), theirs);
     QCOMPARE(readAll(session.path()), VaultFile::serialize(u"m"_qs, mine));
     QCOMPARE(session.save(u"m"_qs, mine), VaultSession::SaveResult::Saved);
 
-    // A version with another master password is not taken by a reload: the next save still asks.
+    // A version read to be merged is not taken by reading it: with another master password the
+    // next save still asks; a merge is written only over the version it read.
     const QByteArray otherMaster = VaultFile::serialize(u"other"_qs, mine);
     writeAll(session.path(), otherMaster);
     QCOMPARE(session.save(u"m"_qs, mine), VaultSession::SaveResult::ChangedOutside);
-    QCOMPARE(session.reload(u"m"_qs, &contents), VaultSession::ReloadResult::OtherPassword);
+    VaultRecords records;
+    VaultSession::Image outside;
+    QCOMPARE(session.readOutside(u"m"_qs, &records, &outside),
+             VaultSession::ReloadResult::OtherPassword);
     QCOMPARE(session.save(u"m"_qs, mine), VaultSession::SaveResult::ChangedOutside);
     QCOMPARE(readAll(session.path()), otherMaster);
     writeAll(session.path(), theirs);
-    QCOMPARE(session.reload(u"m"_qs, &contents), VaultSession::ReloadResult::Reloaded);
-    QCOMPARE(contents.entries, VaultFile::parse(theirs).entries);
+    QCOMPARE(session.readOutside(u"m"_qs, &records, &outside),
+             VaultSession::ReloadResult::Reloaded);
+    QCOMPARE(records.store.entries(), VaultFile::parse(theirs).entries);
+    QTest::qWait(5);
+    writeAll(session.path(), otherMaster);
+    const EntryStore mineStore = EntryStore::fromEntries(mine);
+    QCOMPARE(session.saveOver(outside, u"m"_qs, mineStore),
+             VaultSession::SaveResult::ChangedOutside);
+    writeAll(session.path(), theirs);
+    QCOMPARE(session.saveOver(outside, u"m"_qs, mineStore), VaultSession::SaveResult::Saved);
     QCOMPARE(session.save(u"m"_qs, mine), VaultSession::SaveResult::Saved);
 
     // What was read ahead is handed over only while the file is unchanged.

@@ -1,0 +1,123 @@
+#include "mainwindow/frmrestore.h"
+
+#include "mainwindow/entrycommands.h"
+#include "platform/platform.h"
+#include "vault/vault.h"
+#include "vault/vaultbackups.h"
+#include "vault/vaultmerge.h"
+#include "widgets/controls.h"
+#include "widgets/windowfont.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLocale>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+frmRestore::frmRestore(Vault &vault, EntryCommands &commands)
+    : QWidget(nullptr, Controls::DialogFlags)
+    , m_vault(vault)
+    , m_commands(commands)
+{
+    setObjectName(QStringLiteral("frmRestore"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(windowFont());
+    setWindowTitle(QStringLiteral("Restore from Backup"));
+
+    lstBackups = new QTreeWidget;
+    lstBackups->setObjectName(QStringLiteral("lstBackups"));
+    lstBackups->setAccessibleName(QStringLiteral("Backups"));
+    lstBackups->setHeaderLabels(
+        { QStringLiteral("Saved"), QStringLiteral("Entries"), QStringLiteral("Changes") });
+    lstBackups->setRootIsDecorated(false);
+    lstBackups->setUniformRowHeights(true);
+    lstBackups->header()->setStretchLastSection(true);
+    cmdRestore = new QPushButton(QStringLiteral("Restore"));
+    cmdRestore->setObjectName(QStringLiteral("cmdRestore"));
+    cmdRestore->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"));
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdRestore);
+    buttons->addWidget(cmdCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lstBackups, 1);
+    layout->addLayout(buttons);
+    resize(520, 320);
+
+    connect(cmdRestore, &QPushButton::clicked, this, &frmRestore::restore);
+    connect(lstBackups, &QTreeWidget::itemActivated, this, &frmRestore::restore);
+    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    fill();
+}
+
+void frmRestore::fill()
+{
+    const VaultBackups backups(m_vault.session().folder());
+    const QLocale locale;
+    for (const QString &name : backups.names()) {
+        const QString path = QDir(backups.folder()).filePath(name);
+        VaultRecords records;
+        QString entries = QStringLiteral("?");
+        QString changes;
+        switch (m_vault.readOther(path, &records)) {
+        case Vault::ReadResult::Read:
+            entries = QString::number(records.store.count());
+            changes = VaultMerge::compare(m_vault.store(), records.store).summary();
+            break;
+        case Vault::ReadResult::WrongPassword:
+            changes = QStringLiteral("another master password");
+            break;
+        case Vault::ReadResult::Failed:
+            changes = QStringLiteral("cannot be read: ") + m_vault.session().errorString();
+            break;
+        }
+        auto *item = new QTreeWidgetItem(
+            lstBackups,
+            { locale.toString(VaultBackups::timeOf(name), QLocale::ShortFormat), entries,
+              changes });
+        item->setToolTip(0, name);
+        m_paths.append(path);
+    }
+    if (lstBackups->topLevelItemCount() > 0)
+        lstBackups->setCurrentItem(lstBackups->topLevelItem(0));
+    cmdRestore->setEnabled(!m_paths.isEmpty());
+    for (int column = 0; column < 2; ++column)
+        lstBackups->resizeColumnToContents(column);
+}
+
+void frmRestore::restore()
+{
+    const int index = lstBackups->indexOfTopLevelItem(lstBackups->currentItem());
+    if (index < 0 || index >= m_paths.size())
+        return;
+    VaultRecords records;
+    QString password; // the vault's own, first
+    for (;;) {
+        const Vault::ReadResult result = m_vault.readOther(m_paths[index], &records, password);
+        if (result == Vault::ReadResult::Read)
+            break;
+        if (result == Vault::ReadResult::Failed) {
+            MsgBox(this,
+                   QStringLiteral("The backup \"%1\" cannot be read: %2")
+                       .arg(m_paths[index], m_vault.session().errorString()));
+            return;
+        }
+        if (!password.isNull())
+            MsgBox(this, QStringLiteral("Sorry, the password you entered was not correct."));
+        bool entered = false;
+        password = QInputDialog::getText(
+            this, windowTitle(),
+            QStringLiteral("This backup was saved under another master password. Enter that "
+                           "password to restore it:"),
+            QLineEdit::Password, QString(), &entered);
+        if (!entered)
+            return;
+    }
+    if (m_commands.Restore(records.store))
+        close();
+}
