@@ -61,6 +61,9 @@ std::span<const CompanionCommand> companionCommands()
         { "unseal", "", "turn a sealed vault back into the legacy file", describePasswordOnly,
           unseal },
         { "passwd", "", "change the master password", describePasswd, passwd },
+        { "backups", "", "list the backups of the vault", describeBackups, backups },
+        { "restore", "BACKUP", "make the vault's entries a backup's", describeRestore, restore },
+        { "merge", "FILE", "merge another copy of the vault into it", describeMerge, merge },
     };
     return commands;
 }

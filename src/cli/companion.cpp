@@ -274,8 +274,13 @@ int Companion::commit(EntryChange change)
 
 int Companion::commit(QList<EntryChange> &changes)
 {
+    return saved(vault().apply(changes));
+}
+
+int Companion::saved(Vault::SaveResult result)
+{
     Vault &opened = vault();
-    switch (opened.apply(changes)) {
+    switch (result) {
     case Vault::SaveResult::Saved:
         if (const QString problem = opened.session().backupProblem(); !problem.isEmpty())
             m_err << "corvelle-cli: saved, but no backup was kept of the version before: "
@@ -295,6 +300,40 @@ int Companion::commit(QList<EntryChange> &changes)
                 QStringLiteral("the vault file \"%1\" was changed by another program "
                                "while this command ran; nothing was written")
                     .arg(opened.path()));
+}
+
+int Companion::readOther(QCommandLineParser &parser, const QString &path,
+                         const std::function<Vault::ReadResult(const QString &)> &read)
+{
+    Vault::ReadResult result = read(QString());
+    if (result == Vault::ReadResult::WrongPassword) {
+        QString own;
+        if (!readPassword(parser,
+                          QStringLiteral("\"%1\" has another master password. Its master "
+                                         "password: ")
+                              .arg(path),
+                          &own))
+            return fail(
+                Usage,
+                QStringLiteral("\"%1\" has another master password, and none was given").arg(path));
+        result = read(own);
+    }
+    switch (result) {
+    case Vault::ReadResult::Read:
+        return Ok;
+    case Vault::ReadResult::WrongPassword:
+        return fail(Usage, QStringLiteral("Sorry, the password you entered was not correct."));
+    case Vault::ReadResult::Failed:
+        break;
+    }
+    return fail(
+        FileError,
+        QStringLiteral("could not read \"%1\": %2").arg(path, vault().session().errorString()));
+}
+
+int Companion::replaceEntries(EntryStore &entries)
+{
+    return saved(vault().replaceEntries(entries));
 }
 
 int Companion::openRow(QCommandLineParser &parser, bool forWriting, const QString &missing,

@@ -2,16 +2,17 @@
 
 #include "cli/clipboard.h"
 #include "vault/entrychange.h"
+#include "vault/vault.h"
 
 #include <QCommandLineOption>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QCommandLineParser;
 class QTextStream;
-class Vault;
 
 // The clipboard for `clip`: the desktop's when it could be had, or why not and the exit status
 // that says so (bad usage without a display, a file that could not be read without the module).
@@ -60,6 +61,14 @@ public:
     int commit(QList<EntryChange> &changes);
     int commit(EntryChange change);
 
+    // Reads another file of the vault (a backup, a copy): with the vault's master password, or
+    // when that does not open it, with its own, asked for (or read from the next line of
+    // standard input). read() does the reading with a password.
+    int readOther(QCommandLineParser &parser, const QString &path,
+                  const std::function<Vault::ReadResult(const QString &)> &read);
+    // Saves the entries in place of the vault's; Saved: entries holds the ones before.
+    int replaceEntries(EntryStore &entries);
+
     // A new password, asked for twice on the terminal or read from standard input.
     bool readNewPassword(QCommandLineParser &parser, const QString &what, QString *password,
                          int *status);
@@ -76,6 +85,8 @@ private:
     QString outputProblem();
     bool readPassword(QCommandLineParser &parser, const QString &prompt, QString *password);
     int readMasterPassword(QCommandLineParser &parser, QString *typed);
+    // What a save came to: Ok, or the failure said.
+    int saved(Vault::SaveResult result);
     // The typed password against the vault's; says so, and why a look-alike is not sealed.
     int admit(QCommandLineParser &parser);
 

@@ -2,6 +2,7 @@
 #include "cli/companion.h"
 #include "cli/csvfile.h"
 #include "vault/atomicfile.h"
+#include "vault/conflictcopies.h"
 #include "vault/vault.h"
 #include "vault/vaultbackups.h"
 
@@ -45,7 +46,7 @@ bool isManagedPath(const QString &path, const QString &vaultPath)
     const QString name = target.fileName();
     const QString vaultName = VaultFile::FileName;
     return name == vaultName || name.startsWith(vaultName + u'.')
-        || name.startsWith(u'.' + vaultName + u'.');
+        || name.startsWith(u'.' + vaultName + u'.') || ConflictCopies::isConflictCopy(name);
 }
 
 } // namespace

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void vaultsThatOnlyLookSealed();
     void readOnlyFileSystemIsNamed();
     void passwdChangesTheMasterPassword();
+    void backupsAreListedRestoredAndMerged();
 
 private:
     // Runs corvelle-cli, or the program given, on the test's vault; without a display unless
@@ -649,6 +650,59 @@ void tst_Companion::passwdChangesTheMasterPassword()
     const Result listed = run({ u"ls"_qs, u"--password-stdin"_qs }, "third pass\n");
     QCOMPARE(listed.status, 0);
     QCOMPARE(listed.out, u"#  User name  Location\n1  a          x\n2  b          y\n"_qs);
+}
+
+void tst_Companion::backupsAreListedRestoredAndMerged()
+{
+    const Entry a { u"a"_qs, u"1"_qs, u"x"_qs };
+    const Entry b { u"b"_qs, u"2"_qs, u"y"_qs };
+    const QByteArray first = VaultFile::serialize(Master, { a, b });
+    writeVault(first);
+    const QByteArray master = Master.toUtf8() + '\n';
+    QCOMPARE(run({ u"rm"_qs, u"1"_qs, u"--yes"_qs, u"--password-stdin"_qs }, master).status, 0);
+    QCOMPARE(run({ u"add"_qs, u"--username"_qs, u"c"_qs, u"--password-stdin"_qs }, master + "3\n")
+                 .status,
+             0);
+
+    // Newest first, each against the vault as it is now ({b, c}).
+    const Result listed
+        = run({ u"backups"_qs, u"--format"_qs, u"tsv"_qs, u"--password-stdin"_qs }, master);
+    QCOMPARE(listed.status, 0);
+    const QStringList lines = listed.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[1].section(u'\t', 1), u"1\t0 added, 0 changed, 1 removed"_qs);
+    QCOMPARE(lines[2].section(u'\t', 1), u"2\t1 added, 0 changed, 1 removed"_qs);
+
+    // A restore gives back the version byte for byte.
+    const QString oldest = lines[2].section(u'\t', 0, 0);
+    QCOMPARE(run({ u"restore"_qs, oldest, u"--password-stdin"_qs }, master).status, 0);
+    QCOMPARE(vaultBytes(), first);
+
+    // A copy under another master password with a conflicting edit and an added entry: the
+    // conflict is listed and nothing written, until --keep settles it.
+    const QString copy
+        = QFileInfo(vaultPath()).path() + u"/data.sync-conflict-20261207-101010-AB12.enc"_qs;
+    const Entry d { u"d"_qs, u"4"_qs, u"z"_qs };
+    {
+        QFile file(copy);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(VaultFile::serialize(u"other"_qs, { { u"a"_qs, u"9"_qs, u"x"_qs }, b, d }));
+    }
+    const QStringList merge = { u"merge"_qs, copy, u"--password-stdin"_qs };
+    QCOMPARE(run(merge, master + "wrong\n").status, 2);
+    const Result conflicted = run(merge, master + "other\n");
+    QCOMPARE(conflicted.status, 1);
+    QCOMPARE(conflicted.out, u"a at x: changed differently here and there\n"_qs);
+    QCOMPARE(vaultBytes(), first);
+    QCOMPARE(run(merge + QStringList { u"--keep"_qs, u"sideways"_qs }, master + "other\n").status,
+             2);
+    const Result merged = run(merge + QStringList { u"--keep"_qs, u"both"_qs }, master + "other\n");
+    QCOMPARE(merged.status, 0);
+    QVERIFY2(merged.err.startsWith(u"Merged 2 changes from "_qs), qPrintable(merged.err));
+    QCOMPARE(vaultBytes(),
+             VaultFile::serialize(Master, { a, { u"a"_qs, u"9"_qs, u"x"_qs }, b, d }));
+    // The export never writes over a conflict copy either.
+    QCOMPARE(run({ u"export"_qs, copy, u"--password-stdin"_qs }, master).status, 2);
 }
 
 QTEST_GUILESS_MAIN(tst_Companion)

@@ -1,0 +1,104 @@
+#include "cli/commands.h"
+#include "cli/companion.h"
+#include "vault/vault.h"
+#include "vault/vaultbackups.h"
+#include "vault/vaultmerge.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+namespace CompanionCommands {
+
+void describeBackups(QCommandLineParser &parser)
+{
+    parser.addOption(Companion::passwordStdinOption());
+    parser.addOption(QCommandLineOption(u"format"_qs, u"table (the default), tsv or json."_qs,
+                                        u"FORMAT"_qs, u"table"_qs));
+    parser.setApplicationDescription(
+        parser.applicationDescription()
+        + u"\n\nOne line per backup, newest first: its file name (as restore takes it), its "
+          "number of entries, and what restoring it would change against the vault. A backup "
+          "under another master password shows no entries."_qs);
+}
+
+int backups(Companion &companion, QCommandLineParser &parser)
+{
+    const QString format = parser.value(u"format"_qs);
+    if (format != u"table" && format != u"tsv" && format != u"json")
+        return companion.fail(
+            Companion::Usage,
+            QStringLiteral("unknown format \"%1\"; use table, tsv or json").arg(format));
+    if (const int status = companion.open(parser, false); status != Companion::Ok)
+        return status;
+    Vault &vault = companion.vault();
+    const VaultBackups kept(vault.session().folder());
+    struct Line
+    {
+        QString name;
+        qsizetype entries = -1;
+        VaultMerge::Difference difference;
+        QString changes;
+    };
+    QList<Line> lines;
+    for (const QString &name : kept.names()) {
+        Line line;
+        line.name = name;
+        VaultRecords records;
+        switch (vault.readOther(QDir(kept.folder()).filePath(name), &records)) {
+        case Vault::ReadResult::Read:
+            line.entries = records.store.count();
+            line.difference = VaultMerge::compare(vault.store(), records.store);
+            line.changes = line.difference.summary();
+            break;
+        case Vault::ReadResult::WrongPassword:
+            line.changes = u"another master password"_qs;
+            break;
+        case Vault::ReadResult::Failed:
+            line.changes = u"cannot be read: "_qs + vault.session().errorString();
+            break;
+        }
+        lines.append(line);
+    }
+
+    const auto entries = [](const Line &line) {
+        return line.entries < 0 ? u"?"_qs : QString::number(line.entries);
+    };
+    QTextStream &out = companion.out();
+    if (format == u"json") {
+        QJsonArray array;
+        for (const Line &line : lines) {
+            QJsonObject object { { u"name"_qs, line.name },
+                                 { u"saved"_qs,
+                                   VaultBackups::timeOf(line.name).toString(Qt::ISODate) },
+                                 { u"changes"_qs, line.changes } };
+            if (line.entries >= 0) {
+                object.insert(u"entries"_qs, line.entries);
+                object.insert(u"added"_qs, line.difference.added);
+                object.insert(u"changed"_qs, line.difference.changed);
+                object.insert(u"removed"_qs, line.difference.removed);
+            }
+            array.append(object);
+        }
+        out << QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
+    } else if (format == u"tsv") {
+        out << "name\tentries\tchanges\n";
+        for (const Line &line : lines)
+            out << line.name << '\t' << entries(line) << '\t' << line.changes << '\n';
+    } else {
+        qsizetype width = 4;
+        for (const Line &line : lines)
+            width = std::max(width, line.name.size());
+        out << u"Name"_qs.leftJustified(width + 2) << "Entries  Changes\n";
+        for (const Line &line : lines)
+            out << line.name.leftJustified(width + 2) << entries(line).leftJustified(9)
+                << line.changes << '\n';
+    }
+    out.flush();
+    return lines.isEmpty() ? Companion::NotFound : Companion::Ok;
+}
+
+} // namespace CompanionCommands
