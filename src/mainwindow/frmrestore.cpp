@@ -52,11 +52,18 @@ frmRestore::frmRestore(Vault &vault, EntryCommands &commands)
     connect(cmdRestore, &QPushButton::clicked, this, &frmRestore::restore);
     connect(lstBackups, &QTreeWidget::itemActivated, this, &frmRestore::restore);
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void frmRestore::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
     fill();
 }
 
 void frmRestore::fill()
 {
+    lstBackups->clear();
+    m_paths.clear();
     const VaultBackups backups(m_vault.session().folder());
     const QLocale locale;
     for (const QString &name : backups.names()) {

@@ -23,6 +23,10 @@ public:
     QPushButton *cmdRestore;
     QPushButton *cmdCancel;
 
+protected:
+    // The list is made anew each time the window shows: the backups change with every save.
+    void showEvent(QShowEvent *event) override;
+
 private:
     void fill();
     void restore();

@@ -5,9 +5,12 @@
 #include "mainwindow/frmadd.h"
 #include "support/filesizelimit.h"
 #include "support/fixturetest.h"
+#include "vault/entrystore.h"
+#include "vault/vaultfile.h"
 #include "widgets/picturebutton.h"
 
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -49,6 +52,7 @@ private Q_SLOTS:
     void failedSavesPutTheListBack();
     void sortByHeaderClicks();
     void longFieldsSurviveAnEdit();
+    void everyStepIsUndoneAndRedone();
 
 private:
     Form1 *open(const QList<Entry> &entries);
@@ -525,6 +529,87 @@ void tst_EntryCommands::longFieldsSurviveAnEdit()
     QTest::keyClick(dialog()->txtWebsite, Qt::Key_Return);
     const Entry expected { u"user"_qs, longOne.password, longOne.location };
     QCOMPARE(m_fixture->vaultBytes(), vaultWith({ expected }));
+}
+
+void tst_EntryCommands::everyStepIsUndoneAndRedone()
+{
+    // The entries a version of the file holds, whatever their order: the list is sorted between
+    // steps, so that each step must find its entry by its values, not by its row.
+    const auto held = [this] {
+        QList<Entry> entries = VaultFile::parse(m_fixture->vaultBytes()).entries;
+        std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+            return std::tie(a.username, a.password, a.location)
+                < std::tie(b.username, b.password, b.location);
+        });
+        return entries;
+    };
+    const auto rowOf = [this](const QString &username) {
+        const QList<Entry> shown = m_form->entryModel()->entries();
+        for (int row = 0; row < shown.size(); ++row) {
+            if (shown[row].username == username)
+                return row;
+        }
+        return -1;
+    };
+    EntryCommands &commands = m_form->commands();
+    const std::function<void()> steps[] = {
+        [&] {
+            commands.Add();
+            dialog()->txtUsername->setText(u"dave"_qs);
+            dialog()->txtPassword->setText(u"d-pass"_qs);
+            QTest::mouseClick(dialog()->cmdAdd, Qt::LeftButton);
+        },
+        [&] {
+            select({ rowOf(u"bob"_qs) });
+            commands.Edit();
+            dialog()->txtPassword->setText(u"B-PASS"_qs);
+            QTest::mouseClick(dialog()->cmdAdd, Qt::LeftButton);
+        },
+        [&] {
+            select({ rowOf(u"carol"_qs) });
+            m_fixture->desktop.answers.enqueue(QMessageBox::Ok);
+            commands.Delete();
+        },
+        [&] {
+            EntryStore backup = EntryStore::fromEntries({ { u"zed"_qs, u"z"_qs, QString() } });
+            QVERIFY(commands.Restore(backup));
+        },
+    };
+    const QStringList names = { u"Add"_qs, u"Edit"_qs, u"Delete"_qs, u"Restore"_qs };
+    QList<QList<Entry>> states = { held() };
+    for (int step = 0; step < 4; ++step) {
+        clickHeader(step % 3);
+        steps[step]();
+        QTRY_VERIFY(!dialog());
+        states.append(held());
+        QCOMPARE(m_form->mnuUndo->text(), u"Undo "_qs + names[step]);
+    }
+    QVERIFY(!m_form->mnuRedo->isEnabled());
+
+    for (int step = 3; step >= 0; --step) {
+        clickHeader((step + 1) % 3);
+        m_form->mnuUndo->trigger();
+        QCOMPARE(m_form->statusText(), u"Undid "_qs + names[step] + u".  Data saved."_qs);
+        QCOMPARE(held(), states[step]);
+        QCOMPARE(m_form->mnuRedo->text(), u"Redo "_qs + names[step]);
+    }
+    QCOMPARE(m_form->mnuUndo->text(), u"Undo"_qs);
+    QVERIFY(!m_form->mnuUndo->isEnabled());
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    for (int step = 0; step < 4; ++step) {
+        QTest::keyClick(m_form, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_form->statusText(), u"Redid "_qs + names[step] + u".  Data saved."_qs);
+        QCOMPARE(held(), states[step + 1]);
+    }
+
+    // A new change after an undo: what was undone can no longer be redone.
+    QTest::keyClick(m_form, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(held(), states[3]);
+    steps[0]();
+    QCOMPARE(m_form->mnuUndo->text(), u"Undo Add"_qs);
+    QVERIFY(!m_form->mnuRedo->isEnabled());
+    QCOMPARE(m_form->mnuRedo->text(), u"Redo"_qs);
 }
 
 QTEST_MAIN(tst_EntryCommands)

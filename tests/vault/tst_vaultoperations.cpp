@@ -4,6 +4,7 @@
 #include "mainwindow/frmadd.h"
 #include "mainwindow/frmchangepassword.h"
 #include "mainwindow/frmchangesoutside.h"
+#include "mainwindow/frmrestore.h"
 #include "mainwindow/savevault.h"
 #include "startup/frmpass.h"
 #include "support/filesizelimit.h"
@@ -21,11 +22,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <cstring>
 
@@ -46,6 +49,7 @@ private Q_SLOTS:
     void conflictsAreSettledByTheUser_data();
     void conflictsAreSettledByTheUser();
     void masterPasswordChangedFromTheWindow();
+    void backupIsRestoredFromTheWindow();
     void generalDateText();
 
 private:
@@ -433,6 +437,63 @@ void tst_VaultOperations::masterPasswordChangedFromTheWindow()
     // The next change is saved under the new password too.
     QCOMPARE(commit(form, EntryChange::remove(0)), modGlobals::SaveOutcome::Saved);
     QCOMPARE(m_fixture->vaultBytes(), VaultFixture::vaultOf(u"new pass"_qs, {}));
+}
+
+void tst_VaultOperations::backupIsRestoredFromTheWindow()
+{
+    const Entry a { u"a"_qs, u"1"_qs, u"x"_qs };
+    const Entry b { u"b"_qs, u"2"_qs, u"y"_qs };
+    const QByteArray first = VaultFixture::vaultOf(u"pw"_qs, { a, b });
+    m_fixture->writeVault(first);
+    // An old backup from before the master password was changed.
+    const QDir backups(QDir(m_fixture->programFolder()).filePath(u"backups"_qs));
+    QVERIFY(backups.mkpath(u"."_qs));
+    TestFiles::writeAll(
+        backups.filePath(u"data.enc.20200101-000000"_qs),
+        VaultFixture::vaultOf(u"old one"_qs, { { u"old"_qs, u"o"_qs, QString() } }));
+    Form1 *form = m_fixture->openWithPassword(u"pw"_qs);
+    QCOMPARE(commit(form, EntryChange::remove(0)), modGlobals::SaveOutcome::Saved);
+
+    const auto openWindow = [form] {
+        form->mnuRestore->trigger();
+        frmRestore *window = nullptr;
+        for (QWidget *each : QApplication::topLevelWidgets()) {
+            if (auto *found = qobject_cast<frmRestore *>(each); found && found->isVisible())
+                window = found;
+        }
+        return window;
+    };
+    frmRestore *window = openWindow();
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), u"Restore from Backup"_qs);
+    QTreeWidget *list = window->lstBackups;
+    QCOMPARE(list->topLevelItemCount(), 2);
+    const auto row = [list](int index) {
+        const QTreeWidgetItem *item = list->topLevelItem(index);
+        return QStringList { item->text(1), item->text(2) };
+    };
+    QCOMPARE(row(0), QStringList({ u"2"_qs, u"1 added, 0 changed, 0 removed"_qs }));
+    QCOMPARE(row(1), QStringList({ u"?"_qs, u"another master password"_qs }));
+
+    // Restored byte for byte, as one step that Undo takes back.
+    QTest::mouseClick(window->cmdRestore, Qt::LeftButton);
+    QCOMPARE(m_fixture->vaultBytes(), first);
+    QCOMPARE(form->statusText(), u"Restored 2 entries.  Data saved."_qs);
+    QCOMPARE(form->mnuUndo->text(), u"Undo Restore"_qs);
+    QTRY_VERIFY(!window->isVisible());
+
+    // The old one asks for its own master password; its entries are saved under the vault's.
+    window = openWindow();
+    window->lstBackups->setCurrentItem(window->lstBackups->topLevelItem(2));
+    QTimer::singleShot(0, this, [] {
+        auto *ask = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        QVERIFY(ask);
+        ask->setTextValue(u"old one"_qs);
+        ask->accept();
+    });
+    QTest::mouseClick(window->cmdRestore, Qt::LeftButton);
+    QCOMPARE(m_fixture->vaultBytes(),
+             VaultFixture::vaultOf(u"pw"_qs, { { u"old"_qs, u"o"_qs, QString() } }));
 }
 
 void tst_VaultOperations::generalDateText()

@@ -1,8 +1,10 @@
 #include "support/filesizelimit.h"
 #include "support/testfiles.h"
 #include "vault/atomicfile.h"
+#include "vault/conflictcopies.h"
 #include "vault/programfolder.h"
 #include "vault/sealedvault.h"
+#include "vault/vault.h"
 #include "vault/vaultbackups.h"
 #include "vault/vaultlocation.h"
 #include "vault/vaultsession.h"
@@ -54,6 +56,9 @@ private Q_SLOTS:
     void saveFaultSweep();
     void backupsKeepWhatSavesReplaced();
     void backupsKeptOverManyDays();
+    void conflictCopiesAreKnownByName_data();
+    void conflictCopiesAreKnownByName();
+    void conflictCopyMergesOverItsCommonBackup();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -420,6 +425,72 @@ void tst_VaultSession::backupsKeptOverManyDays()
     const QStringList left = backups.names();
     QCOMPARE(QSet<QString>(left.begin(), left.end()), expected);
     QCOMPARE(QDir(backups.folder()).entryList(QDir::Files).size(), expected.size() + 4);
+}
+
+void tst_VaultSession::conflictCopiesAreKnownByName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("copy");
+    const std::pair<const char *, bool> names[] = {
+        { "data.sync-conflict-20261207-154502-7ZQK3CD.enc", true }, // Syncthing
+        { "data (conflicted copy 2026-12-07 154502).enc", true }, // Nextcloud, ownCloud
+        { "data (Alice's conflicted copy 2026-12-07).enc", true }, // Dropbox
+        { "data.enc.conflict-20261207-154502", true }, // ours
+        { "data.enc.conflict-20261207-154502-2", true },
+        { "data.enc", false },
+        { "data.enc.20261207-154502", false }, // a backup
+        { "data.enc.backup", false },
+        { "other.sync-conflict-20261207-154502-7ZQK3CD.enc", false },
+        { "data.sync-conflict-20261207-154502-7ZQK3CD.enc.tmp", false },
+        { "data (conflicted copy 2026-12-07 154502).txt", false },
+        { ".data.enc.corvelle-unfinished-save-0123456789abcdef", false },
+    };
+    for (const auto &[name, copy] : names)
+        QTest::newRow(name) << QString::fromUtf8(name) << copy;
+}
+
+void tst_VaultSession::conflictCopiesAreKnownByName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, copy);
+    QCOMPARE(ConflictCopies::isConflictCopy(name), copy);
+}
+
+void tst_VaultSession::conflictCopyMergesOverItsCommonBackup()
+{
+    const Entry a { u"a"_qs, u"1"_qs, u"x"_qs };
+    const Entry b { u"b"_qs, u"2"_qs, u"y"_qs };
+    const Entry c { u"c"_qs, u"3"_qs, u"z"_qs };
+    const Entry d { u"d"_qs, u"4"_qs, QString() };
+    writeAll(m_folder->filePath(u"data.enc"_qs), VaultFile::serialize(u"m"_qs, { a, b, c }));
+    // Another machine added d to that version; this one deleted c, which keeps it in backups.
+    const QString copy = m_folder->filePath(u"data.sync-conflict-20261207-101010-AB12.enc"_qs);
+    writeAll(copy, VaultFile::serialize(u"m"_qs, { a, b, c, d }));
+    Vault vault(m_folder->path());
+    QVERIFY(vault.readFirstLine());
+    QCOMPARE(vault.admit(u"m"_qs), Vault::Admission::Admitted);
+    QVERIFY(vault.load());
+    EntryChange deleted = EntryChange::remove(2);
+    QCOMPARE(vault.apply(deleted), Vault::SaveResult::Saved);
+    QCOMPARE(ConflictCopies::find(m_folder->path()), QStringList { copy });
+
+    {
+        FileMerge merge;
+        QCOMPARE(vault.mergeFile(copy, &merge), Vault::ReadResult::Read);
+        QVERIFY(merge.hasBase());
+        QVERIFY(merge.merge().conflicts().isEmpty());
+        QCOMPARE(merge.merge().result().entries(), QList<Entry>({ a, b, d }));
+    }
+    // Without it, nothing is deleted: two ways, what only the copy holds is added.
+    QVERIFY(QDir(m_folder->filePath(u"backups"_qs)).removeRecursively());
+    FileMerge merge;
+    QCOMPARE(vault.mergeFile(copy, &merge), Vault::ReadResult::Read);
+    QVERIFY(!merge.hasBase());
+    QCOMPARE(merge.merge().result().entries(), QList<Entry>({ a, b, c, d }));
+    QString error;
+    QVERIFY(ConflictCopies::putAway(copy, m_folder->path(), &error));
+    QVERIFY(QFile::exists(m_folder->filePath(u"backups/"_qs) + QFileInfo(copy).fileName()));
+    QVERIFY(ConflictCopies::find(m_folder->path()).isEmpty());
 }
 
 QTEST_APPLESS_MAIN(tst_VaultSession)
