@@ -27,7 +27,9 @@ using StatusLine = std::function<void(const QString &)>;
 // displayed order, and reports failures on the status line and in a message box. When the file
 // was changed from outside since it was read, the other version is merged with this one (the
 // user settles what both changed differently, or cancels), and the merge is saved; previous then
-// holds the entries as they were before it. Message boxes belong to the window.
+// holds the entries as they were before it. A version that cannot be merged (unreadable, another
+// master password) is written over only when the user chooses Keep Mine, once it is kept in
+// backups. Message boxes belong to the window.
 SaveOutcome SaveVault(Vault &vault, QList<EntryChange> &changes, QWidget &window,
                       const StatusLine &setStatus, EntryStore *previous);
 SaveOutcome SaveVault(Vault &vault, EntryChange &change, QWidget &window,
