@@ -390,11 +390,25 @@ QList<Entry> EntryStore::entries() const
 
 qsizetype EntryStore::indexOf(const Entry &wanted) const
 {
-    for (qsizetype row = 0; row < count(); ++row) {
-        if (entry(row) == wanted)
-            return row;
+    // Compared as the record the entry would be, byte for byte: no string is made per row. Only
+    // records short of separators need their fields compared. Text the code page cannot hold is
+    // in no record.
+    const bool encodable = Codepage1252::firstUnencodable(wanted.username) < 0
+        && Codepage1252::firstUnencodable(wanted.password) < 0
+        && Codepage1252::firstUnencodable(wanted.location) < 0;
+    if (!encodable)
+        return -1;
+    QByteArray plain = Codepage1252::encode(wanted.username) + Separator.toByteArray()
+        + Codepage1252::encode(wanted.password) + Separator.toByteArray()
+        + Codepage1252::encode(wanted.location);
+    qsizetype found = -1;
+    for (qsizetype row = 0; row < count() && found < 0; ++row) {
+        const Record &each = m_records[size_t(row)];
+        if (each.secondSeparator == each.end ? entry(row) == wanted : record(row) == plain)
+            found = row;
     }
-    return -1;
+    sodium_memzero(plain.data(), size_t(plain.size()));
+    return found;
 }
 
 void EntryStore::forget(const Record &record)

@@ -138,6 +138,11 @@ void tst_EntryStore::holdsWhatTheStringsHold()
             QCOMPARE(store.count(), expected.size());
         }
         QCOMPARE(store.entries(), expected);
+        // Found by its values as the strings find it, records short of separators included; and
+        // a copy holds the same records.
+        for (qsizetype row = 0; row < expected.size(); ++row)
+            QCOMPARE(store.indexOf(expected[row]), expected.indexOf(expected[row]));
+        QCOMPARE(store.copy().entries(), expected);
         const QByteArray saved = store.serialize(strings.firstLine);
         QCOMPARE(saved, VaultFile::serialize(strings.firstLine, expected));
         // Saved and read again, the same.
