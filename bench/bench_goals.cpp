@@ -9,9 +9,11 @@
 #include "benchdata.h"
 #include "mainwindow/entrylistmodel.h"
 #include "mainwindow/entrylistview.h"
+#include "vault/atomicfile.h"
 #include "vault/cipher.h"
 #include "vault/entrystore.h"
 #include "vault/vault.h"
+#include "vault/vaultmerge.h"
 #include "vault/vaultsession.h"
 
 #include <QAbstractTableModel>
@@ -43,8 +45,8 @@ bool allPassed = true;
 QString only;
 
 // The groups of goals in the order they are printed; --only NAME measures just one.
-constexpr std::array Groups
-    = { "decode", "decipher", "startup", "gate", "companion", "sort", "save", "seal", "memory" };
+constexpr std::array Groups = { "decode", "decipher", "startup", "gate", "companion", "sort",
+                                "save",   "merge",    "undo",    "seal", "memory" };
 
 bool wanted(const char *group)
 {
@@ -464,6 +466,111 @@ int main(int argc, char *argv[])
               } },
         });
         report("save after a change / QSaveFile write of the same bytes", times[1] / times[0], 1.3);
+
+        // The backup each save keeps of the version it replaces, against the same save without
+        // one: the same bytes made and written whole, atomically, beside it.
+        const auto backups = interleaved({
+            { [&] {
+                const QByteArray bytes = contents.store.serialize(contents.firstLine);
+                QString error;
+                if (!AtomicFile::write(other, bytes, &error))
+                    std::abort();
+            } },
+            { [&] {
+                 if (session.save(contents.firstLine, contents.store)
+                     != VaultSession::SaveResult::Saved)
+                     std::abort();
+             },
+              [&] {
+                  contents.store.replace(
+                      5, { QStringLiteral("changed"), QString::number(++round), QString(), {} });
+              } },
+        });
+        report("save with its backup / the same save without one", backups[1] / backups[0], 1.2);
+    }
+
+    // Merging what another program wrote: two versions that each made 100 changes (edits, adds
+    // and deletes spread over the list), against loading one version.
+    if (wanted("merge")) {
+        VaultRecords base;
+        if (!VaultSession(vault->dir.path()).read(&base))
+            qFatal("cannot read the benchmark vault");
+        const auto changed = [&](int seed) {
+            EntryStore side = base.store.copy();
+            const QList<Entry> made = benchEntries(100, quint32(seed));
+            for (int i = 0; i < 100; ++i) {
+                const qsizetype row = qsizetype(i) * (side.count() / 100) + seed % 7;
+                if (i % 3 == 0)
+                    side.replace(row,
+                                 { side.text(row, EntryStore::Username),
+                                   made[i].password,
+                                   side.text(row, EntryStore::Location),
+                                   {} });
+                else if (i % 3 == 1)
+                    side.insert(row, made[i]);
+                else
+                    side.remove(row);
+            }
+            return side;
+        };
+        const EntryStore mine = changed(1);
+        QTemporaryDir elsewhere;
+        const QString theirsPath = elsewhere.filePath(QStringLiteral("data.enc"));
+        QString error;
+        if (!AtomicFile::write(theirsPath, changed(2).serialize(base.firstLine), &error))
+            qFatal("cannot write the other version");
+        const auto load = [&](EntryStore *store) {
+            QString firstLine;
+            size_t hash = 0;
+            if (EntryStore::readFile(theirsPath, store, &firstLine, &hash)
+                != EntryStore::ReadResult::Read)
+                std::abort();
+        };
+        const auto times
+            = interleaved({ { [&] {
+                                EntryStore theirs;
+                                load(&theirs);
+                            } },
+                            { [&] {
+                                EntryStore theirs;
+                                load(&theirs);
+                                const VaultMerge merge
+                                    = VaultMerge::merge(&base.store, mine, theirs);
+                                if (!merge.conflicts().isEmpty() || merge.result().count() == 0)
+                                    std::abort();
+                            } } },
+                          repetitions * 3);
+        report("merge of two versions with 100 changes each / loading one", times[1] / times[0], 3);
+    }
+
+    // Undo of one change: the entry found again by its values, the change made and saved, against
+    // the save it makes.
+    if (wanted("undo")) {
+        Vault opened(vault->dir.path());
+        if (!opened.readFirstLine()
+            || opened.admit(QStringLiteral("bench master")) != Vault::Admission::Admitted
+            || !opened.load())
+            qFatal("cannot open the benchmark vault");
+        // An edit near the end, taken back and made again: the lookup reads the whole list.
+        const qsizetype row = opened.count() - 3;
+        Entry current = opened.entryAt(row);
+        Entry other = current;
+        other.password += QStringLiteral("-edited");
+        const auto times = interleaved({
+            { [&] {
+                if (opened.session().save(opened.MasterPassword(), opened.store())
+                    != VaultSession::SaveResult::Saved)
+                    std::abort();
+            } },
+            { [&] {
+                const qsizetype found = opened.store().indexOf(current);
+                EntryChange change = EntryChange::edit(int(found), other, int(found));
+                if (found < 0 || opened.apply(change) != Vault::SaveResult::Saved)
+                    std::abort();
+                std::swap(current, other);
+            } },
+        });
+        report("undo of one change / the save it makes", times[1] / times[0], 1.5);
     }
 
     // Unlocking a sealed vault with the default parameters: deriving the key and opening the seal.

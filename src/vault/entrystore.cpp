@@ -330,13 +330,32 @@ void EntryStore::appendRecord(QByteArrayView plain)
         { start, quint32(first - m_bytes), quint32(second - m_bytes), quint32(end - m_bytes) });
 }
 
+void EntryStore::reserveRecords(qsizetype records, size_t bytes)
+{
+    reserve(std::max(bytes, size_t(1)));
+    m_records.reserve(m_records.size() + size_t(records));
+}
+
+void EntryStore::appendRecord(const EntryStore &from, qsizetype row)
+{
+    // Where its separators are is known already: the offsets move with the bytes.
+    const Record &record = from.m_records[size_t(row)];
+    const size_t length = record.end - record.start;
+    reserve(length);
+    if (length)
+        std::memcpy(m_bytes + m_size, from.m_bytes + record.start, length);
+    const auto moved = [&](quint32 offset) { return quint32(m_size + (offset - record.start)); };
+    m_records.push_back({ moved(record.start), moved(record.firstSeparator),
+                          moved(record.secondSeparator), moved(record.end) });
+    m_size += length;
+}
+
 EntryStore EntryStore::copy() const
 {
     EntryStore store;
-    store.reserve(std::max(m_size - m_dead, size_t(1)));
-    store.m_records.reserve(m_records.size());
+    store.reserveRecords(count(), recordBytes());
     for (qsizetype row = 0; row < count(); ++row)
-        store.appendRecord(record(row));
+        store.appendRecord(*this, row);
     return store;
 }
 

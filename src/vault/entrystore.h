@@ -63,6 +63,12 @@ public:
     void insert(qsizetype row, const Entry &entry);
     // Appends a record given as record() shows one, byte for byte.
     void appendRecord(QByteArrayView record);
+    // Appends another store's record, byte for byte.
+    void appendRecord(const EntryStore &from, qsizetype row);
+    // Room for records of that many bytes in all, made ahead of appending them.
+    void reserveRecords(qsizetype records, size_t bytes);
+    // The bytes of the live records.
+    size_t recordBytes() const { return m_size - m_dead; }
     void replace(qsizetype row, const Entry &entry);
     void remove(qsizetype row);
     void move(qsizetype from, qsizetype to);
