@@ -48,7 +48,7 @@ int backups(Companion &companion, QCommandLineParser &parser)
         Line line;
         line.name = name;
         VaultRecords records;
-        switch (vault.readOther(QDir(kept.folder()).filePath(name), &records)) {
+        switch (vault.readOther(QDir(kept.folder()).filePath(name), &records, QString(), false)) {
         case Vault::ReadResult::Read:
             line.entries = records.store.count();
             line.difference = VaultMerge::compare(vault.store(), records.store);
@@ -56,6 +56,9 @@ int backups(Companion &companion, QCommandLineParser &parser)
             break;
         case Vault::ReadResult::WrongPassword:
             line.changes = u"another master password"_qs;
+            break;
+        case Vault::ReadResult::OtherKey:
+            line.changes = u"sealed with another key: opened when restored"_qs;
             break;
         case Vault::ReadResult::Failed:
             line.changes = u"cannot be read: "_qs + vault.session().errorString();

@@ -323,6 +323,7 @@ int Companion::readOther(QCommandLineParser &parser, const QString &path,
         return Ok;
     case Vault::ReadResult::WrongPassword:
         return fail(Usage, QStringLiteral("Sorry, the password you entered was not correct."));
+    case Vault::ReadResult::OtherKey:
     case Vault::ReadResult::Failed:
         break;
     }

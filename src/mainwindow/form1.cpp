@@ -335,7 +335,7 @@ void Form1::mergeConflictCopy(const QString &path)
         const Vault::ReadResult result = m_vault.mergeFile(path, &merge, password);
         if (result == Vault::ReadResult::Read)
             break;
-        if (result == Vault::ReadResult::Failed) {
+        if (result != Vault::ReadResult::WrongPassword) {
             MsgBox(this,
                    QStringLiteral("The conflict copy \"%1\" cannot be opened: %2. It was "
                                   "left where it is.")

@@ -71,13 +71,17 @@ void frmRestore::fill()
         VaultRecords records;
         QString entries = QStringLiteral("?");
         QString changes;
-        switch (m_vault.readOther(path, &records)) {
+        // Keys are derived only for the one restored: each takes about half a second.
+        switch (m_vault.readOther(path, &records, QString(), false)) {
         case Vault::ReadResult::Read:
             entries = QString::number(records.store.count());
             changes = VaultMerge::compare(m_vault.store(), records.store).summary();
             break;
         case Vault::ReadResult::WrongPassword:
             changes = QStringLiteral("another master password");
+            break;
+        case Vault::ReadResult::OtherKey:
+            changes = QStringLiteral("sealed with another key: opened when restored");
             break;
         case Vault::ReadResult::Failed:
             changes = QStringLiteral("cannot be read: ") + m_vault.session().errorString();
@@ -108,7 +112,7 @@ void frmRestore::restore()
         const Vault::ReadResult result = m_vault.readOther(m_paths[index], &records, password);
         if (result == Vault::ReadResult::Read)
             break;
-        if (result == Vault::ReadResult::Failed) {
+        if (result == Vault::ReadResult::Failed || result == Vault::ReadResult::OtherKey) {
             MsgBox(this,
                    QStringLiteral("The backup \"%1\" cannot be read: %2")
                        .arg(m_paths[index], m_vault.session().errorString()));

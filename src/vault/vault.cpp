@@ -135,29 +135,26 @@ void Vault::replaceWith(EntryStore &entries, EntryStore *previous)
     Q_EMIT entriesReplaced();
 }
 
-Vault::ReloadResult Vault::readOutside(OutsideChange *outside)
-{
-    return m_session.readOutside(m_masterPassword, &outside->m_theirs, &outside->m_image);
-}
-
 Vault::ReloadResult Vault::mergeOutside(const QList<EntryChange> &changes, OutsideChange *outside)
 {
-    const ReloadResult result = readOutside(outside);
-    if (result != ReloadResult::Reloaded)
-        return result;
-    outside->m_mine = m_entries.copy();
+    EntryStore mine = m_entries.copy();
     for (EntryChange change : changes)
-        change.apply(outside->m_mine);
-    outside->m_merge = VaultMerge::merge(&m_entries, outside->m_mine, outside->m_theirs.store);
-    return result;
+        change.apply(mine);
+    return mergeOutside(std::move(mine), outside);
 }
 
 Vault::ReloadResult Vault::mergeOutside(const EntryStore &replacement, OutsideChange *outside)
 {
-    const ReloadResult result = readOutside(outside);
+    return mergeOutside(replacement.copy(), outside);
+}
+
+Vault::ReloadResult Vault::mergeOutside(EntryStore &&mine, OutsideChange *outside)
+{
+    const ReloadResult result
+        = m_session.readOutside(m_masterPassword, &outside->m_theirs, &outside->m_image);
     if (result != ReloadResult::Reloaded)
         return result;
-    outside->m_mine = replacement.copy();
+    outside->m_mine = std::move(mine);
     outside->m_merge = VaultMerge::merge(&m_entries, outside->m_mine, outside->m_theirs.store);
     return result;
 }
@@ -179,10 +176,10 @@ Vault::SaveResult Vault::saveMerge(OutsideChange &outside, const QList<VaultMerg
 }
 
 Vault::ReadResult Vault::readOther(const QString &path, VaultRecords *contents,
-                                   const QString &masterPassword)
+                                   const QString &masterPassword, bool derivingKeys)
 {
     return m_session.readOther(path, masterPassword.isNull() ? m_masterPassword : masterPassword,
-                               contents);
+                               contents, derivingKeys);
 }
 
 void Vault::takeBack(const QList<EntryChange> &changes)
@@ -218,7 +215,8 @@ Vault::ReadResult Vault::mergeFile(const QString &path, FileMerge *merge,
     const QStringList names = backups.names().mid(0, VaultBackups::KeptNewest);
     for (const QString &name : names) {
         VaultRecords backup;
-        if (readOther(QDir(backups.folder()).filePath(name), &backup) != ReadResult::Read)
+        if (readOther(QDir(backups.folder()).filePath(name), &backup, QString(), false)
+            != ReadResult::Read)
             continue;
         const qsizetype toMine = VaultMerge::compare(backup.store, m_entries).total();
         const qsizetype toTheirs = VaultMerge::compare(backup.store, theirs).total();

@@ -123,10 +123,10 @@ public:
     SaveResult saveMerge(OutsideChange &outside, const QList<VaultMerge::Choice> &choices,
                          EntryStore *previous);
     // Reads another vault file (a backup, a copy) with its own master password, which is this
-    // vault's unless given.
+    // vault's unless given; a sealed one with a key of its own only when keys may be derived.
     using ReadResult = VaultSession::ReadResult;
     ReadResult readOther(const QString &path, VaultRecords *contents,
-                         const QString &masterPassword = QString());
+                         const QString &masterPassword = QString(), bool derivingKeys = true);
 
     // Reads another file of the vault with its master password (this vault's unless given) and
     // merges it with the entries.
@@ -157,7 +157,7 @@ private:
     // Takes unsaved changes back, last first.
     void takeBack(const QList<EntryChange> &changes);
     void reapply(QList<EntryChange> &changes);
-    ReloadResult readOutside(OutsideChange *outside);
+    ReloadResult mergeOutside(EntryStore &&mine, OutsideChange *outside);
     // Makes the entries these, telling the windows; previous gets the ones before.
     void replaceWith(EntryStore &entries, EntryStore *previous);
 

@@ -338,7 +338,7 @@ VaultSession::SaveResult VaultSession::saveOver(const Image &outside, const QStr
 }
 
 VaultSession::ReadResult VaultSession::readOther(const QString &path, const QString &masterPassword,
-                                                 VaultRecords *contents)
+                                                 VaultRecords *contents, bool derivingKeys)
 {
     QFile file(path);
     QByteArray data;
@@ -358,6 +358,8 @@ VaultSession::ReadResult VaultSession::readOther(const QString &path, const QStr
         const bool ours = m_sealed && !m_key.isEmpty() && header.salt == m_header.salt
             && header.parameters.opsLimit == m_header.parameters.opsLimit
             && header.parameters.memoryLimit == m_header.parameters.memoryLimit;
+        if (!ours && !derivingKeys)
+            return ReadResult::OtherKey;
         QByteArray key;
         if (!ours && !SealedVault::deriveKey(masterPassword, header, &key)) {
             m_errorString = QStringLiteral("the key could not be derived");

@@ -133,9 +133,11 @@ public:
     SaveResult saveOver(const Image &outside, const QString &masterPassword,
                         const EntryStore &entries);
     // Reads another vault file (a backup, a copy) with its own master password, sealed or not.
-    enum class ReadResult { Read, WrongPassword, Failed };
-    ReadResult readOther(const QString &path, const QString &masterPassword,
-                         VaultRecords *contents);
+    // A file sealed with another key than this run's needs one derived (about half a second):
+    // without derivingKeys it is left unread (OtherKey).
+    enum class ReadResult { Read, WrongPassword, OtherKey, Failed };
+    ReadResult readOther(const QString &path, const QString &masterPassword, VaultRecords *contents,
+                         bool derivingKeys = true);
 
 private:
     struct Prefetched

@@ -374,6 +374,17 @@ void tst_VaultSession::backupsKeepWhatSavesReplaced()
     for (const QString &name : names)
         QCOMPARE(QFile::permissions(backups.folder() + u'/' + name) & 0x0077, QFile::Permissions());
     QCOMPARE(QFile::permissions(backups.folder()) & 0x0077, QFile::Permissions());
+    // Read back with this run's key; one sealed with another key only when keys may be derived.
+    VaultRecords records;
+    const QString sealedBackup = backups.folder() + u'/' + names[0];
+    QCOMPARE(session.readOther(sealedBackup, u"m"_qs, &records), VaultSession::ReadResult::Read);
+    QCOMPARE(records.store.entries(), manyEntries(3));
+    VaultSession another(m_folder->path());
+    QCOMPARE(another.readOther(sealedBackup, u"m"_qs, &records, false),
+             VaultSession::ReadResult::OtherKey);
+    QCOMPARE(another.readOther(sealedBackup, u"x"_qs, &records),
+             VaultSession::ReadResult::WrongPassword);
+    QCOMPARE(another.readOther(sealedBackup, u"m"_qs, &records), VaultSession::ReadResult::Read);
 
     // A backup that cannot be written is said, and the save still happens.
     QVERIFY(QDir(backups.folder()).removeRecursively());
