@@ -10,6 +10,7 @@
 #include "widgets/picturebutton.h"
 
 #include <array>
+#include <sodium.h>
 
 void EntryDialogValues::followReloadedList(const EntryListModel &model)
 {
@@ -62,6 +63,51 @@ modGlobals::SaveOutcome EntryCommands::commit(EntryChange &change)
         followReplacedList();
     }
     return outcome;
+}
+
+void EntryCommands::lock()
+{
+    m_history.clear();
+    m_lockedEntry.clear();
+    if (m_dialog && !EntryDialogState.isAdd()) {
+        m_lockKey.resize(crypto_generichash_KEYBYTES);
+        randombytes_buf(m_lockKey.data(), size_t(m_lockKey.size()));
+        const Entry values {
+            EntryDialogState.username, EntryDialogState.password, EntryDialogState.location, {}
+        };
+        const int row = m_context.model.rowOf(EntryDialogState.rowId);
+        m_lockedEntry = row >= 0 ? m_context.vault.store().fingerprint(row, m_lockKey)
+                                 : EntryStore::fromEntries({ values }).fingerprint(0, m_lockKey);
+    }
+    for (QString *value :
+         { &EntryDialogState.username, &EntryDialogState.password, &EntryDialogState.location }) {
+        if (!value->isEmpty())
+            sodium_memzero(value->data(), size_t(value->size()) * sizeof(QChar));
+        value->clear();
+    }
+}
+
+void EntryCommands::unlock()
+{
+    if (m_lockedEntry.isEmpty())
+        return;
+    const EntryStore &store = m_context.vault.store();
+    qsizetype found = -1;
+    for (qsizetype row = 0; row < store.count() && found < 0; ++row) {
+        if (store.fingerprint(row, m_lockKey) == m_lockedEntry)
+            found = row;
+    }
+    m_lockedEntry.clear();
+    sodium_memzero(m_lockKey.data(), size_t(m_lockKey.size()));
+    // Gone meanwhile: a save of the dialog adds what was typed as a new entry.
+    EntryDialogState.row = int(found);
+    EntryDialogState.rowId = found >= 0 ? m_context.model.idAt(int(found)) : 0;
+    if (found >= 0) {
+        const Entry entry = store.entry(found);
+        EntryDialogState.username = entry.username;
+        EntryDialogState.password = entry.password;
+        EntryDialogState.location = entry.location;
+    }
 }
 
 void EntryCommands::followReplacedList()
@@ -303,7 +349,7 @@ void EntryCommands::Copy(int field)
     if (row < 0 || field < 0 || field >= int(copied.size()))
         return;
     const QString value = EntryListModel::cell(m_context.model.entryAt(row), field);
-    platform().setClipboardText(value, field == EntryListModel::PasswordColumn);
+    m_context.copy(value, field == EntryListModel::PasswordColumn);
     m_context.setStatus(copied[field] + value);
 }
 

@@ -48,6 +48,8 @@ public:
         EntryListView &list;
         QWidget &window;
         std::function<void(const QString &)> setStatus;
+        // Puts a field's value on the clipboard; a password is a secret.
+        std::function<void(const QString &, bool)> copy;
     };
 
     explicit EntryCommands(Context context);
@@ -70,6 +72,11 @@ public:
     // Takes in the version of the file another program wrote, when there is one: a step too.
     void TakeOutsideChanges();
     const EntryHistory &history() const { return m_history; }
+    // On lock: the history and the values the entry dialog was opened with are wiped (what was
+    // typed in it stays in its boxes); the edited entry is kept only as a keyed hash. On unlock
+    // it is found again by that hash.
+    void lock();
+    void unlock();
 
     frmAdd *entryDialog() const;
     void closeEntryDialog();
@@ -98,4 +105,6 @@ private:
     Context m_context;
     QPointer<frmAdd> m_dialog;
     EntryHistory m_history;
+    QByteArray m_lockedEntry;
+    QByteArray m_lockKey;
 };

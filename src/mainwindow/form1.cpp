@@ -7,6 +7,7 @@
 #include "mainwindow/frmchangepassword.h"
 #include "mainwindow/frmchangesoutside.h"
 #include "mainwindow/frmrestore.h"
+#include "mainwindow/frmsettings.h"
 #include "mainwindow/modicon.h"
 #include "mainwindow/modlistviewenh.h"
 #include "mainwindow/savevault.h"
@@ -27,6 +28,7 @@
 #include "widgets/twips.h"
 #include "widgets/windowfont.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -65,6 +67,8 @@ QAction *addItem(QMenu *menu, const QString &name, int index, const QString &cap
 Form1::Form1(Vault &vault, QWidget *parent)
     : QMainWindow(parent)
     , m_vault(vault)
+    , m_settings(ProgramSettings::load())
+    , m_clipboard([this](const QString &text) { SetStatus(text); })
     , m_listLeftTwips(60)
     , m_listTopTwips(1980)
 {
@@ -121,11 +125,25 @@ Form1::Form1(Vault &vault, QWidget *parent)
 
     entryModel()->follow(vault);
     m_commands = std::make_unique<EntryCommands>(EntryCommands::Context {
-        vault, *entryModel(), *lstPass, *this, [this](const QString &text) { SetStatus(text); } });
+        vault, *entryModel(), *lstPass, *this, [this](const QString &text) { SetStatus(text); },
+        [this](const QString &value, bool secret) {
+            const bool clears = secret || m_settings.clipboardClearAll;
+            m_clipboard.copied(value, secret, clears ? m_settings.clipboardClearSeconds * 1000 : 0);
+        } });
+    m_settings.apply();
 
     createMenus();
     connectCommands();
     setTabOrder();
+    m_lastInput = platform().now();
+    qApp->installEventFilter(this);
+    m_ticker.setInterval(1000);
+    connect(&m_ticker, &QTimer::timeout, this, &Form1::checkTimers);
+    m_ticker.start();
+    platform().watchSession([this](Platform::SessionEvent) {
+        if (m_settings.lockOnSessionLock)
+            lock();
+    });
     resize(Twips::toPixels(ClientWidth),
            menuBar()->sizeHint().height() + Twips::toPixels(ClientHeight));
 }
@@ -145,6 +163,13 @@ void Form1::createMenus()
     mnuRestore = new QAction(QStringLiteral("Restore from Backup..."), mnuFile);
     mnuRestore->setObjectName(QStringLiteral("mnuRestore"));
     mnuFile->insertAction(mnuFileItem[0], mnuRestore);
+    mnuLock = new QAction(QStringLiteral("Lock"), mnuFile);
+    mnuLock->setObjectName(QStringLiteral("mnuLock"));
+    mnuLock->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    mnuFile->insertAction(mnuFileItem[0], mnuLock);
+    mnuSettings = new QAction(QStringLiteral("Settings..."), mnuFile);
+    mnuSettings->setObjectName(QStringLiteral("mnuSettings"));
+    mnuFile->insertAction(mnuFileItem[0], mnuSettings);
 
     mnuData = menuBar()->addMenu(QStringLiteral("Data"));
     mnuData->setObjectName(QStringLiteral("mnuData"));
@@ -169,6 +194,9 @@ void Form1::createMenus()
             QStringLiteral("Selected Used At Location") };
     for (int i = 0; i < int(mnuCopyItem.size()); ++i)
         mnuCopyItem[i] = addItem(mnuCopy, QStringLiteral("mnuCopyItem"), i, copyCaptions[i]);
+    mnuCopy->addSeparator();
+    mnuClearClipboard = mnuCopy->addAction(QStringLiteral("Clear Clipboard"));
+    mnuClearClipboard->setObjectName(QStringLiteral("mnuClearClipboard"));
 
     mnuHelp = menuBar()->addMenu(QStringLiteral("Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -210,6 +238,9 @@ void Form1::connectCommands()
     connect(mnuAboutItem[0], &QAction::triggered, this, &Form1::openAbout);
     connect(mnuChangePassword, &QAction::triggered, this, &Form1::openChangePassword);
     connect(mnuRestore, &QAction::triggered, this, &Form1::openRestore);
+    connect(mnuLock, &QAction::triggered, this, &Form1::lock);
+    connect(mnuSettings, &QAction::triggered, this, &Form1::openSettings);
+    connect(mnuClearClipboard, &QAction::triggered, this, [this] { m_clipboard.clearAll(); });
     connect(mnuUndo, &QAction::triggered, this, [this] { m_commands->Undo(); });
     connect(mnuRedo, &QAction::triggered, this, [this] { m_commands->Redo(); });
     connect(&m_commands->history(), &EntryHistory::changed, this, &Form1::showHistory);
@@ -262,6 +293,104 @@ void Form1::afterFormLoad()
 
     closeGate();
     QTimer::singleShot(0, this, &Form1::checkOutsideChanges);
+}
+
+void Form1::lock()
+{
+    if (!m_vault.isAdmitted() || !m_openGate)
+        return;
+    // A box or window that waits for an answer is answered with Cancel first; the lock follows
+    // once it has returned.
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->close();
+        QTimer::singleShot(0, this, &Form1::lock);
+        return;
+    }
+    m_lockedSelection.clear();
+    for (int row = 0; row < entryModel()->rowCount(); ++row) {
+        if (lstPass->isRowSelected(row))
+            m_lockedSelection.append(row);
+    }
+    m_lockedWindows.clear();
+    const QList<QWidget *> windows
+        = { m_help.data(),    m_about.data(),          m_changePassword.data(),
+            m_restore.data(), m_settingsWindow.data(), m_commands->entryDialog() };
+    for (QWidget *window : windows) {
+        if (window && window->isVisible()) {
+            m_lockedWindows.append(window);
+            window->hide();
+        }
+    }
+    m_commands->lock();
+    m_clipboard.clearNow();
+    SetStatus(QString());
+    m_vault.lock();
+    hide();
+    m_openGate(*this);
+}
+
+bool Form1::isLocked() const
+{
+    return m_vault.isLocked();
+}
+
+void Form1::afterUnlock()
+{
+    m_commands->unlock();
+    show();
+    lstPass->clearSelection();
+    for (const int row : std::as_const(m_lockedSelection)) {
+        if (row < entryModel()->rowCount())
+            lstPass->setRowSelected(row, true);
+    }
+    for (const QPointer<QWidget> &window : std::as_const(m_lockedWindows)) {
+        if (window)
+            window->show();
+    }
+    m_lockedWindows.clear();
+    SetStatus(m_vault.changedWhileLocked()
+                  ? QStringLiteral("Unlocked. The vault file was changed by another program while "
+                                   "Corvelle was locked; its version is shown.")
+                  : QStringLiteral("Unlocked"));
+    closeGate();
+    QTimer::singleShot(0, this, &Form1::checkOutsideChanges);
+}
+
+void Form1::openSettings()
+{
+    Controls::showOnce(m_settingsWindow, [this] {
+        auto *window = new frmSettings(m_settings);
+        connect(window, &frmSettings::accepted, this, [this](const ProgramSettings &chosen) {
+            m_settings = chosen;
+            m_settings.save();
+            m_settings.apply();
+        });
+        return window;
+    });
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        m_lastInput = platform().now();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Form1::checkTimers()
+{
+    const qint64 now = platform().now();
+    m_clipboard.clearIfDue(now);
+    if (m_settings.lockIdleMinutes > 0 && m_vault.isAdmitted()
+        && now - m_lastInput >= qint64(m_settings.lockIdleMinutes) * 60 * 1000)
+        lock();
 }
 
 void Form1::showHistory()
@@ -502,8 +631,8 @@ frmWebsite *Form1::linkOpener() const
 void Form1::closeOtherWindows()
 {
     const QList<QWidget *> windows
-        = { m_help.data(),   m_about.data(),          m_commands->entryDialog(),
-            m_splash.data(), m_changePassword.data(), m_restore.data() };
+        = { m_help.data(),           m_about.data(),   m_commands->entryDialog(), m_splash.data(),
+            m_changePassword.data(), m_restore.data(), m_settingsWindow.data() };
     for (QWidget *window : windows) {
         if (window)
             window->close();
@@ -518,6 +647,9 @@ void Form1::closeOtherWindows()
 void Form1::closeEvent(QCloseEvent *event)
 {
     event->accept();
+    // A password waiting to leave the clipboard leaves it now; other values stay for the
+    // desktop's clipboard manager.
+    m_clipboard.clearNow();
     closeOtherWindows();
     platform().endProgram();
 }

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "mainwindow/clipboardguard.h"
+#include "mainwindow/programsettings.h"
+
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class BannerView;
@@ -21,6 +26,7 @@ class Vault;
 class frmAbout;
 class frmChangePassword;
 class frmRestore;
+class frmSettings;
 class frmWebsite;
 
 // The main window: the entry list with its command and copy buttons, the menus and the status
@@ -47,6 +53,16 @@ public:
     Vault &vault() const { return m_vault; }
     EntryCommands &commands() const { return *m_commands; }
 
+    // Locks: hides the list, the status line's text and every other window of ours, wipes what
+    // the open vault holds, and opens the gate in verify mode. Nothing is written while locked.
+    void lock();
+    bool isLocked() const;
+    // Runs once the gate has admitted the user again and the entries are read anew: everything
+    // is as it was before the lock (the selection, the sort, the entry dialog with what was typed).
+    void afterUnlock();
+    // How the gate is opened again for a lock; the start-up, which owns the gate, sets it.
+    void setGateOpener(std::function<void(Form1 &)> open) { m_openGate = std::move(open); }
+
     // The gate that keeps this window hidden until the user is admitted; closed by afterFormLoad.
     void setGate(QWidget *gate) { m_gate = gate; }
     QWidget *gate() const { return m_gate; }
@@ -58,6 +74,11 @@ public:
     void openChangePassword();
     // Lists the backups and restores the chosen one.
     void openRestore();
+    void openSettings();
+    const ProgramSettings &settings() const { return m_settings; }
+    // Runs every second: locks after the idle time set, and takes a copied password off the
+    // clipboard when its time has come. Tests move the platform's clock and call it.
+    void checkTimers();
     // Takes in what another program wrote to the vault, and offers to merge the conflict copies
     // that sync tools left beside it: at start and whenever the window becomes active.
     void checkOutsideChanges();
@@ -90,6 +111,9 @@ public:
     std::array<QAction *, 1> mnuAboutItem;
     QAction *mnuChangePassword;
     QAction *mnuRestore;
+    QAction *mnuLock;
+    QAction *mnuSettings;
+    QAction *mnuClearClipboard;
     QAction *mnuUndo;
     QAction *mnuRedo;
 
@@ -97,6 +121,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // Notes the user's input anywhere in the program, for the idle lock.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createMenus();
@@ -120,6 +146,15 @@ private:
     QPointer<frmChangePassword> m_changePassword;
     QPointer<frmWebsite> m_linkOpener;
     QPointer<frmRestore> m_restore;
+    std::function<void(Form1 &)> m_openGate;
+    ProgramSettings m_settings;
+    ClipboardGuard m_clipboard;
+    QTimer m_ticker;
+    qint64 m_lastInput = 0;
+    QPointer<frmSettings> m_settingsWindow;
+    // What a lock hid, to be shown again: the selected rows and the windows.
+    QList<int> m_lockedSelection;
+    QList<QPointer<QWidget>> m_lockedWindows;
     // Conflict copies the user chose not to merge now: not offered again in this run.
     QStringList m_copiesPutOff;
     bool m_checking = false;

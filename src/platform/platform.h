@@ -5,6 +5,9 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class QWidget;
 
 struct MessageBoxRequest
@@ -44,8 +47,22 @@ public:
     virtual void setTopmost(QWidget *window, bool onTop) = 0;
 
     virtual void clearClipboard() = 0;
-    // A secret is marked so that clipboard managers leave it out of their history.
+    // A secret is marked so that clipboard managers leave it out of their history. Nothing goes
+    // on the primary selection.
     virtual void setClipboardText(const QString &text, bool secret) = 0;
+    // What the clipboard holds as text now.
+    virtual QString clipboardText() = 0;
+
+    // A clock that only goes forward, in milliseconds: what idle times are measured with.
+    virtual qint64 now() = 0;
+    // The desktop's word that the user is away: its screen locker locked the session, the login
+    // manager locked it, or the machine is going to sleep. Screen blanking alone is not one.
+    enum class SessionEvent { ScreenSaverLocked, SessionLocked, Sleeping };
+    // Calls event for each one from now on, where the desktop tells them (a missing bus is no
+    // error: nothing is called).
+    virtual void watchSession(std::function<void(SessionEvent)> event) = 0;
+    // Whether Caps Lock is on, where the platform says so (X11); nothing where it does not.
+    virtual std::optional<bool> capsLockOn() = 0;
 
     // Hands a location to the desktop's opener as one argument. Returns why it could not, or an
     // empty string once the opener has been started.

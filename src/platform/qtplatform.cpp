@@ -1,5 +1,8 @@
 #include "platform/qtplatform.h"
 
+#include "platform/keyboardstate.h"
+#include "platform/sessionwatch.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -87,7 +90,34 @@ void QtPlatform::setClipboardText(const QString &text, bool secret)
     data->setText(text);
     if (secret)
         data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
-    QGuiApplication::clipboard()->setMimeData(data);
+    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+}
+
+QString QtPlatform::clipboardText()
+{
+    return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+}
+
+QtPlatform::QtPlatform()
+{
+    m_clock.start();
+}
+
+QtPlatform::~QtPlatform() = default;
+
+qint64 QtPlatform::now()
+{
+    return m_clock.elapsed();
+}
+
+void QtPlatform::watchSession(std::function<void(SessionEvent)> event)
+{
+    m_sessionWatch = std::make_unique<SessionWatch>(std::move(event));
+}
+
+std::optional<bool> QtPlatform::capsLockOn()
+{
+    return KeyboardState::capsLockOn();
 }
 
 QString openerArgument(const QString &target, QString *refusal)

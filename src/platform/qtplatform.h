@@ -2,7 +2,11 @@
 
 #include "platform/platform.h"
 
+#include <QElapsedTimer>
+
 #include <memory>
+
+class SessionWatch;
 
 // The box the program shows for a request, before it is shown.
 std::unique_ptr<QMessageBox> createMessageBox(QWidget *parent, const MessageBoxRequest &request);
@@ -26,6 +30,17 @@ public:
     void setTopmost(QWidget *window, bool onTop) override;
     void clearClipboard() override;
     void setClipboardText(const QString &text, bool secret) override;
+    QString clipboardText() override;
+    qint64 now() override;
+    void watchSession(std::function<void(SessionEvent)> event) override;
+    std::optional<bool> capsLockOn() override;
     QString openLocation(const QString &target) override;
     bool openUrl(const QString &address) override;
+
+    QtPlatform();
+    ~QtPlatform() override;
+
+private:
+    QElapsedTimer m_clock;
+    std::unique_ptr<SessionWatch> m_sessionWatch;
 };

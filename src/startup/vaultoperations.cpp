@@ -98,6 +98,7 @@ Form1 *LoadMainWindow(QWidget *splash)
     vault->setParent(mainWindow);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, vault, &Vault::close);
     mainWindow->load(splash);
+    mainWindow->setGateOpener(&ShowVerifyMode);
     OpenVault(*mainWindow);
     return mainWindow;
 }
@@ -139,8 +140,13 @@ void OpenVault(Form1 &main)
 void LoadVault(Form1 &main)
 {
     Vault &vault = main.vault();
+    const bool unlocking = vault.isLocked();
     if (!vault.load()) {
         closeUnchanged(main, QStringLiteral("read"), vault);
+        return;
+    }
+    if (unlocking) {
+        main.afterUnlock();
         return;
     }
     main.SetStatus(QStringLiteral("Loaded %1 entries").arg(vault.count()));

@@ -430,6 +430,16 @@ qsizetype EntryStore::indexOf(const Entry &wanted) const
     return found;
 }
 
+QByteArray EntryStore::fingerprint(qsizetype row, QByteArrayView key) const
+{
+    QByteArray hash(crypto_generichash_BYTES, Qt::Uninitialized);
+    const QByteArrayView bytes = record(row);
+    crypto_generichash(reinterpret_cast<unsigned char *>(hash.data()), size_t(hash.size()),
+                       reinterpret_cast<const unsigned char *>(bytes.data()), size_t(bytes.size()),
+                       reinterpret_cast<const unsigned char *>(key.data()), size_t(key.size()));
+    return hash;
+}
+
 void EntryStore::forget(const Record &record)
 {
     sodium_memzero(m_bytes + record.start, record.end - record.start);

@@ -59,6 +59,8 @@ public:
     Entry entry(qsizetype row) const;
     QList<Entry> entries() const;
     qsizetype indexOf(const Entry &entry) const;
+    // A keyed hash of the record (BLAKE2b): the record known again later without keeping it.
+    QByteArray fingerprint(qsizetype row, QByteArrayView key) const;
 
     void insert(qsizetype row, const Entry &entry);
     // Appends a record given as record() shows one, byte for byte.

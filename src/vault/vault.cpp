@@ -37,6 +37,27 @@ void Vault::close()
     m_admitted = false;
 }
 
+bool Vault::refusedUnadmitted()
+{
+    if (m_admitted)
+        return false;
+    m_session.setErrorString(m_locked ? QStringLiteral("the vault is locked")
+                                      : QStringLiteral("the master password was not given"));
+    return true;
+}
+
+void Vault::lock()
+{
+    if (!m_admitted)
+        return;
+    m_session.wipeKey();
+    wipe(m_masterPassword);
+    m_entries.clear();
+    m_admitted = false;
+    m_locked = true;
+    Q_EMIT entriesReplaced();
+}
+
 bool Vault::readFirstLine()
 {
     return m_session.readFirstLine(&m_masterPassword);
@@ -53,8 +74,18 @@ bool Vault::readWithoutPassword()
 
 Vault::Admission Vault::admit(const QString &typed)
 {
+    if (m_locked) {
+        // The file as it is now is what the user is admitted to: a legacy vault's password is
+        // read from it again, and whether it changed meanwhile is noted before it is read.
+        m_changedWhileLocked = m_session.hasChangedOutside();
+        if (!readFirstLine())
+            return Admission::Refused;
+    }
     if (!m_session.isSealed()) {
         m_admitted = !m_masterPassword.isEmpty() && typed == m_masterPassword;
+        // Locked, it is not kept for the next try.
+        if (!m_admitted && m_locked)
+            wipe(m_masterPassword);
         return m_admitted ? Admission::Admitted : Admission::Wrong;
     }
     switch (m_session.unseal(typed)) {
@@ -75,6 +106,7 @@ bool Vault::load()
     VaultRecords contents;
     if (!m_session.read(&contents, m_masterPassword))
         return false;
+    m_locked = false;
     m_entries = std::move(contents.store);
     Q_EMIT entriesReplaced();
     return true;
@@ -93,6 +125,8 @@ Vault::SaveResult Vault::createMasterPassword(const QString &password)
 
 Vault::SaveResult Vault::changeMasterPassword(const QString &newPassword)
 {
+    if (refusedUnadmitted())
+        return SaveResult::Failed;
     const SaveResult result = m_session.changeMasterPassword(newPassword, m_entries);
     if (result == SaveResult::Saved) {
         wipe(m_masterPassword);
@@ -111,6 +145,8 @@ Vault::SaveResult Vault::apply(EntryChange &change)
 
 Vault::SaveResult Vault::apply(QList<EntryChange> &changes)
 {
+    if (refusedUnadmitted())
+        return SaveResult::Failed;
     for (EntryChange &change : changes)
         change.apply(m_entries);
     const SaveResult result = m_session.save(m_masterPassword, m_entries);
@@ -122,6 +158,8 @@ Vault::SaveResult Vault::apply(QList<EntryChange> &changes)
 
 Vault::SaveResult Vault::replaceEntries(EntryStore &entries)
 {
+    if (refusedUnadmitted())
+        return SaveResult::Failed;
     const SaveResult result = m_session.save(m_masterPassword, entries);
     if (result == SaveResult::Saved)
         replaceWith(entries, &entries);
@@ -162,6 +200,8 @@ Vault::ReloadResult Vault::mergeOutside(EntryStore &&mine, OutsideChange *outsid
 Vault::SaveResult Vault::saveMerge(OutsideChange &outside, const QList<VaultMerge::Choice> &choices,
                                    EntryStore *previous)
 {
+    if (refusedUnadmitted())
+        return SaveResult::Failed;
     // Nothing of this run's stands against theirs: theirs is taken as the file holds it.
     if (outside.merge().takesTheirsOnly()) {
         m_session.adopt(outside.m_image);
@@ -212,7 +252,7 @@ Vault::ReadResult Vault::mergeFile(const QString &path, FileMerge *merge,
     // are no more than the changes between the sides themselves.
     qsizetype nearest = VaultMerge::compare(m_entries, theirs).total();
     const VaultBackups backups(m_session.folder());
-    const QStringList names = backups.names().mid(0, VaultBackups::KeptNewest);
+    const QStringList names = backups.names().mid(0, VaultBackups::keptNewest());
     for (const QString &name : names) {
         VaultRecords backup;
         if (readOther(QDir(backups.folder()).filePath(name), &backup, QString(), false)
@@ -233,6 +273,8 @@ Vault::ReadResult Vault::mergeFile(const QString &path, FileMerge *merge,
 
 bool Vault::overwrite(QList<EntryChange> &changes)
 {
+    if (refusedUnadmitted())
+        return false;
     for (EntryChange &change : changes)
         change.apply(m_entries);
     const bool saved = m_session.saveOverChange(m_masterPassword, m_entries);
@@ -244,6 +286,8 @@ bool Vault::overwrite(QList<EntryChange> &changes)
 
 bool Vault::overwrite(EntryStore &replacement)
 {
+    if (refusedUnadmitted())
+        return false;
     if (!m_session.saveOverChange(m_masterPassword, replacement))
         return false;
     replaceWith(replacement, &replacement);

@@ -92,7 +92,7 @@ public:
     // Reads and decodes a legacy vault ahead of time, while the gate waits for the password.
     void prefetch()
     {
-        if (!m_admitted)
+        if (!m_admitted && !m_locked)
             m_session.prefetch();
     }
     // The typed password against the stored one; a sealed vault is opened with it.
@@ -145,6 +145,13 @@ public:
 
     // Gives up the lock and wipes what the vault held.
     void close();
+    // Wipes the master password, the entries and a sealed vault's key, keeping the file's lock
+    // and how the file was known: nothing is written until the user is admitted again, and load()
+    // reads it anew.
+    void lock();
+    bool isLocked() const { return m_locked; }
+    // After an unlock: whether the file was changed from outside while the vault was locked.
+    bool changedWhileLocked() const { return m_changedWhileLocked; }
 
 Q_SIGNALS:
     // A saved change, just before it is made to the entries and just after.
@@ -158,6 +165,8 @@ private:
     void takeBack(const QList<EntryChange> &changes);
     void reapply(QList<EntryChange> &changes);
     ReloadResult mergeOutside(EntryStore &&mine, OutsideChange *outside);
+    // Nothing is written for a user who is not admitted (while locked, say): false, with why.
+    bool refusedUnadmitted();
     // Makes the entries these, telling the windows; previous gets the ones before.
     void replaceWith(EntryStore &entries, EntryStore *previous);
 
@@ -165,4 +174,6 @@ private:
     QString m_masterPassword;
     EntryStore m_entries;
     bool m_admitted = false;
+    bool m_locked = false;
+    bool m_changedWhileLocked = false;
 };

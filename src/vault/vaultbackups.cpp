@@ -16,7 +16,26 @@ namespace {
 
 constexpr QLatin1StringView Stamp { "yyyyMMdd-HHmmss" };
 
+int newestKept = VaultBackups::KeptNewest;
+int daysKept = VaultBackups::KeptDays;
+
 } // namespace
+
+void VaultBackups::setKept(int newest, int days)
+{
+    newestKept = std::max(newest, 1);
+    daysKept = std::max(days, 0);
+}
+
+int VaultBackups::keptNewest()
+{
+    return newestKept;
+}
+
+int VaultBackups::keptDays()
+{
+    return daysKept;
+}
 
 VaultBackups::VaultBackups(const QString &vaultFolder)
     : m_folder(QDir(vaultFolder).filePath(QStringLiteral("backups")))
@@ -120,11 +139,11 @@ void VaultBackups::prune(const QDateTime &now)
 {
     const QStringList backups = names();
     QSet<QString> kept;
-    for (qsizetype i = 0; i < backups.size() && i < KeptNewest; ++i)
+    for (qsizetype i = 0; i < backups.size() && i < newestKept; ++i)
         kept.insert(backups[i]);
     // The newest of each of the last days that have one.
     QSet<QDate> days;
-    const QDate oldest = now.date().addDays(-(KeptDays - 1));
+    const QDate oldest = now.date().addDays(-(daysKept - 1));
     for (const QString &name : backups) {
         const QDate day = timeOf(name).date();
         if (day >= oldest && !days.contains(day)) {

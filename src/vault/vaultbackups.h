@@ -13,6 +13,11 @@ class VaultBackups
 public:
     static constexpr int KeptNewest = 20;
     static constexpr int KeptDays = 30;
+    // How many are kept from now on, in this program: the newest ones (at least 1), and the
+    // newest of each of the last days that have one (0 for none).
+    static void setKept(int newest, int days);
+    static int keptNewest();
+    static int keptDays();
 
     explicit VaultBackups(const QString &vaultFolder);
 

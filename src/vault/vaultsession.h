@@ -40,6 +40,7 @@ public:
     QString lockPath() const { return m_lock.path(); }
     const VaultLock &vaultLock() const { return m_lock; }
     QString errorString() const { return m_errorString; }
+    void setErrorString(const QString &reason) { m_errorString = reason; }
     // Why the last write kept no backup of the version it replaced, or empty.
     QString backupProblem() const { return m_backupProblem; }
 

@@ -270,14 +270,14 @@ void tst_EntryCommands::copyEachField()
     const QStringList values = { u"alice"_qs, u"a-pass"_qs, u"www.alice.example"_qs };
     for (int field = 0; field < 3; ++field) {
         QTest::mouseClick(m_form->cmdCopy[field], Qt::LeftButton);
-        QCOMPARE(desktop.clipboardText, values[field]);
+        QCOMPARE(desktop.clipboard, values[field]);
         QCOMPARE(desktop.clipboardSecret, field == 1);
         QCOMPARE(m_form->statusText(), status[field]);
 
         m_form->SetStatus(QString());
-        desktop.clipboardText.clear();
+        desktop.clipboard.clear();
         m_form->mnuCopyItem[field]->trigger();
-        QCOMPARE(desktop.clipboardText, values[field]);
+        QCOMPARE(desktop.clipboard, values[field]);
         QCOMPARE(m_form->statusText(), status[field]);
     }
     QCOMPARE(desktop.clipboardClears, 6);
@@ -288,7 +288,7 @@ void tst_EntryCommands::selectionMessagesOnEmptyList()
     reopen({});
     auto &desktop = m_fixture->desktop;
     const QByteArray before = m_fixture->vaultBytes();
-    desktop.clipboardText = u"old"_qs;
+    desktop.clipboard = u"old"_qs;
 
     const QList<QPair<QAbstractButton *, QString>> commands = {
         { m_form->cmdEdit, u"You must first select an entry to edit."_qs },
@@ -300,7 +300,7 @@ void tst_EntryCommands::selectionMessagesOnEmptyList()
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(m_form->statusText(), message);
     }
-    QVERIFY(desktop.clipboardText.isEmpty());
+    QVERIFY(desktop.clipboard.isEmpty());
     QVERIFY(desktop.boxes.isEmpty());
     QVERIFY(desktop.openedLocations.isEmpty());
     QVERIFY(!dialog());
@@ -317,7 +317,7 @@ void tst_EntryCommands::commandsActOnUpperSelectedRow()
     QCOMPARE(m_form->entryModel()->entryAt(0).username, u"carol"_qs);
     select({ 2, 0 });
     QTest::mouseClick(m_form->cmdCopy[0], Qt::LeftButton);
-    QCOMPARE(m_fixture->desktop.clipboardText, u"carol"_qs);
+    QCOMPARE(m_fixture->desktop.clipboard, u"carol"_qs);
     m_form->mnuDataItem[3]->trigger();
     QCOMPARE(m_fixture->desktop.openedLocations, QStringList { QString() });
 }

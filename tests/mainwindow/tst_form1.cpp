@@ -107,22 +107,24 @@ void tst_Form1::menus()
 
     const QList<QPair<QMenu *, QStringList>> items = {
         { form->mnuFile,
-          { u"Change Master Password..."_qs, u"Restore from Backup..."_qs, u"Exit"_qs } },
+          { u"Change Master Password..."_qs, u"Restore from Backup..."_qs, u"Lock"_qs,
+            u"Settings..."_qs, u"Exit"_qs } },
         { form->mnuData,
           { u"Add Username/Password"_qs, u"Delete Selected Item"_qs, u"Edit Selected Item"_qs,
             u"Goto \"Used At\" Location"_qs, QString(), u"Undo"_qs, u"Redo"_qs } },
         { form->mnuCopy,
-          { u"Selected Username"_qs, u"Selected Password"_qs, u"Selected Used At Location"_qs } },
+          { u"Selected Username"_qs, u"Selected Password"_qs, u"Selected Used At Location"_qs,
+            QString(), u"Clear Clipboard"_qs } },
         { form->mnuHelp, { u"View Help"_qs } },
         { form->mnuAbout, { u"About this software"_qs } },
     };
     for (const auto &[menu, captions] : items) {
         QStringList actual;
-        // The original items have no shortcut; Undo and Redo have the desktop's.
+        // The original items have no shortcut; Undo, Redo and Lock have the desktop's.
+        const QList<QAction *> withShortcuts = { form->mnuUndo, form->mnuRedo, form->mnuLock };
         for (QAction *action : menu->actions()) {
             actual << action->text();
-            QCOMPARE(action->shortcut().isEmpty(),
-                     action != form->mnuUndo && action != form->mnuRedo);
+            QCOMPARE(action->shortcut().isEmpty(), !withShortcuts.contains(action));
         }
         QCOMPARE(actual, captions);
     }

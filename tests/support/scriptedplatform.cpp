@@ -70,13 +70,13 @@ void ScriptedPlatform::setTopmost(QWidget *window, bool onTop)
 void ScriptedPlatform::clearClipboard()
 {
     ++clipboardClears;
-    clipboardText.clear();
+    clipboard.clear();
     clipboardSecret = false;
 }
 
 void ScriptedPlatform::setClipboardText(const QString &text, bool secret)
 {
-    clipboardText = text;
+    clipboard = text;
     clipboardSecret = secret;
 }
 

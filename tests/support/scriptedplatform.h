@@ -37,8 +37,12 @@ public:
     QStringList openedUrls;
     bool openerFails = false;
     int clipboardClears = 0;
-    QString clipboardText;
+    QString clipboard;
     bool clipboardSecret = false;
+    // The injected clock, moved on by tests; the session's events, sent by tests.
+    qint64 clock = 0;
+    std::function<void(SessionEvent)> sessionEvent;
+    std::optional<bool> capsLock;
 
     bool programEnded() const { return endRequests > 0; }
     QString lastBoxText() const { return boxes.isEmpty() ? QString() : boxes.last().text; }
@@ -53,6 +57,19 @@ public:
     void setTopmost(QWidget *window, bool onTop) override;
     void clearClipboard() override;
     void setClipboardText(const QString &text, bool secret) override;
+    QString clipboardText() override { return clipboard; }
+    qint64 now() override { return clock; }
+    void watchSession(std::function<void(SessionEvent)> event) override
+    {
+        sessionEvent = std::move(event);
+    }
+    std::optional<bool> capsLockOn() override { return capsLock; }
+    // Sends the event as the desktop would; nothing when the program does not watch.
+    void send(SessionEvent event)
+    {
+        if (sessionEvent)
+            sessionEvent(event);
+    }
     QString openLocation(const QString &target) override;
     bool openUrl(const QString &address) override;
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// What the window put on the clipboard, and taking it off again: a password after a delay, and
+// at once on request, on lock and at exit, but only while the clipboard still holds exactly what
+// was put there (something the user copied since is never touched). The value is kept only
+// until then, and wiped.
+class ClipboardGuard
+{
+public:
+    explicit ClipboardGuard(std::function<void(const QString &)> setStatus);
+    ~ClipboardGuard();
+
+    // A password (secret) or another field, and after how many milliseconds it goes (0 never).
+    void copied(const QString &value, bool secret, qint64 clearAfter);
+    // Takes it off now if it is still there (Lock, exit, or its time has come by now()).
+    void clearIfDue(qint64 now);
+    void clearNow();
+    // Copy > Clear Clipboard: whatever the clipboard holds goes.
+    void clearAll();
+    bool isPending() const { return !m_value.isEmpty(); }
+
+private:
+    void forget();
+
+    std::function<void(const QString &)> m_setStatus;
+    QString m_value;
+    qint64 m_due = -1;
+};

@@ -1,0 +1,149 @@
+#include "mainwindow/frmsettings.h"
+
+#include "widgets/controls.h"
+#include "widgets/windowfont.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+// A box of whole numbers from 0 to the highest, where 0 means never and the numbers between 0
+// and the lowest cannot be had: typed, they become the lowest; stepped over, they are skipped.
+class NeverOrRangeBox : public QSpinBox
+{
+public:
+    NeverOrRangeBox(int lowest, int highest)
+        : m_lowest(lowest)
+    {
+        setRange(0, highest);
+    }
+
+    void stepBy(int steps) override
+    {
+        const int from = value();
+        QSpinBox::stepBy(steps);
+        if (value() > 0 && value() < m_lowest)
+            setValue(from == 0 ? m_lowest : 0);
+    }
+
+    void fixup(QString &input) const override
+    {
+        QSpinBox::fixup(input);
+        bool number = false;
+        const int typed = input.toInt(&number);
+        if (number && typed > 0 && typed < m_lowest)
+            input = QString::number(m_lowest);
+    }
+
+protected:
+    QValidator::State validate(QString &input, int &position) const override
+    {
+        const QValidator::State state = QSpinBox::validate(input, position);
+        bool number = false;
+        const int typed = input.toInt(&number);
+        // Still being typed ("3" on the way to "30"), not yet a value.
+        if (state == QValidator::Acceptable && number && typed > 0 && typed < m_lowest)
+            return QValidator::Intermediate;
+        return state;
+    }
+
+private:
+    int m_lowest;
+};
+
+QSpinBox *numberBox(QFormLayout *form, const char *name, const QString &label, QSpinBox *box)
+{
+    box->setObjectName(QString::fromLatin1(name));
+    auto *caption = new QLabel(label);
+    caption->setBuddy(box);
+    box->setAccessibleName(QString(label).remove(u':'));
+    form->addRow(caption, box);
+    return box;
+}
+
+QSpinBox *rangeBox(int lowest, int highest)
+{
+    auto *box = new QSpinBox;
+    box->setRange(lowest, highest);
+    return box;
+}
+
+QCheckBox *checkBox(QFormLayout *form, const char *name, const QString &label)
+{
+    auto *box = new QCheckBox(label);
+    box->setObjectName(QString::fromLatin1(name));
+    form->addRow(box);
+    return box;
+}
+
+} // namespace
+
+frmSettings::frmSettings(const ProgramSettings &settings)
+    : QWidget(nullptr, Controls::DialogFlags)
+{
+    setObjectName(QStringLiteral("frmSettings"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(windowFont());
+    setWindowTitle(QStringLiteral("Settings"));
+
+    auto *form = new QFormLayout;
+    txtClearSeconds = numberBox(
+        form, "txtClearSeconds", QStringLiteral("Clear copied passwords after (seconds):"),
+        new NeverOrRangeBox(ProgramSettings::ShortestClear, ProgramSettings::LongestClear));
+    chkClearAll = checkBox(form, "chkClearAll",
+                           QStringLiteral("Clear copied user names and locations too"));
+    txtIdleMinutes
+        = numberBox(form, "txtIdleMinutes", QStringLiteral("Lock after this many idle minutes:"),
+                    new NeverOrRangeBox(1, ProgramSettings::LongestIdle));
+    chkSessionLock
+        = checkBox(form, "chkSessionLock", QStringLiteral("Lock when the session locks"));
+    txtBackupsKept = numberBox(form, "txtBackupsKept", QStringLiteral("Newest backups kept:"),
+                               rangeBox(1, ProgramSettings::MostBackups));
+    txtBackupDays
+        = numberBox(form, "txtBackupDays", QStringLiteral("Days that keep their newest backup:"),
+                    rangeBox(0, ProgramSettings::MostBackupDays));
+
+    cmdOK = new QPushButton(QStringLiteral("OK"));
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"));
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    txtClearSeconds->setValue(settings.clipboardClearSeconds);
+    chkClearAll->setChecked(settings.clipboardClearAll);
+    txtIdleMinutes->setValue(settings.lockIdleMinutes);
+    chkSessionLock->setChecked(settings.lockOnSessionLock);
+    txtBackupsKept->setValue(settings.backupsKept);
+    txtBackupDays->setValue(settings.backupDays);
+
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        Q_EMIT accepted(this->settings());
+        close();
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+}
+
+ProgramSettings frmSettings::settings() const
+{
+    ProgramSettings chosen;
+    chosen.clipboardClearSeconds = txtClearSeconds->value();
+    chosen.clipboardClearAll = chkClearAll->isChecked();
+    chosen.lockIdleMinutes = txtIdleMinutes->value();
+    chosen.lockOnSessionLock = chkSessionLock->isChecked();
+    chosen.backupsKept = txtBackupsKept->value();
+    chosen.backupDays = txtBackupDays->value();
+    return chosen;
+}
