@@ -1,20 +1,28 @@
+#include "mainwindow/entrycommands.h"
 #include "mainwindow/entrylistmodel.h"
 #include "mainwindow/entrylistview.h"
 #include "mainwindow/form1.h"
+#include "mainwindow/frmadd.h"
+#include "mainwindow/frmsettings.h"
+#include "presentation/form8.h"
 #include "startup/frmpass.h"
 #include "startup/vaultoperations.h"
 #include "support/fixturetest.h"
 #include "vault/vault.h"
+#include "vault/vaultbackups.h"
+#include "vault/vaultfile.h"
 #include "widgets/picturebutton.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
 
@@ -29,6 +37,10 @@ private Q_SLOTS:
     void loadsEntriesInFileOrder();
     void resizeRule();
     void closeEndsProgramWithoutWriting();
+    void locksAndUnlocks_data();
+    void locksAndUnlocks();
+    void clipboardClearsOnlyItsOwnPassword();
+    void settingsAreStoredWithinTheirRanges();
 
 private:
 };
@@ -197,6 +209,219 @@ void tst_Form1::closeEndsProgramWithoutWriting()
     form->mnuFileItem[0]->trigger();
     QVERIFY(m_fixture->desktop.programEnded());
     QCOMPARE(m_fixture->vaultBytes(), vault);
+}
+
+void tst_Form1::locksAndUnlocks_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("locks");
+    const std::pair<const char *, bool> triggers[] = {
+        { "menu", true },    { "idle", true },  { "screen locker", true },
+        { "session", true }, { "sleep", true }, { "blanking", false },
+    };
+    for (const auto &[trigger, locks] : triggers) {
+        for (const char *state : { "list", "entry dialog", "help viewer" })
+            QTest::addRow("%s, %s", trigger, state)
+                << QString::fromLatin1(trigger) << QString::fromLatin1(state) << locks;
+    }
+}
+
+void tst_Form1::locksAndUnlocks()
+{
+    QFETCH(QString, trigger);
+    QFETCH(QString, state);
+    QFETCH(bool, locks);
+    const QList<Entry> entries = { { u"carol"_qs, u"c-pass"_qs, u"c.example"_qs },
+                                   { u"alice"_qs, u"a-pass"_qs, u"a.example"_qs },
+                                   { u"bob"_qs, u"b-pass"_qs, u"b.example"_qs } };
+    m_fixture->writeVault(VaultFixture::vaultOf(u"master"_qs, entries));
+    m_fixture->writeHelp("{\\rtf1 Help}");
+    auto &desktop = m_fixture->desktop;
+    desktop.settings[ScriptedPlatform::settingKey(u"Corvelle"_qs, u"Settings"_qs, u"showHelp"_qs)]
+        = u"0"_qs;
+    Form1 *form = m_fixture->openWithPassword(u"master"_qs);
+    form->lstPass->sortRows(true, 0, Qt::AscendingOrder);
+    form->lstPass->setRowSelected(1, true); // bob, sorted
+    if (state == u"entry dialog") {
+        form->commands().Edit();
+        form->commands().entryDialog()->txtPassword->setText(u"typed"_qs);
+    } else if (state == u"help viewer") {
+        form->openHelp();
+    }
+    const QByteArray before = m_fixture->vaultBytes();
+
+    desktop.clock += 9 * 60 * 1000;
+    form->checkTimers();
+    QVERIFY(!form->isLocked());
+    if (trigger == u"menu")
+        form->mnuLock->trigger();
+    else if (trigger == u"idle")
+        desktop.clock += 60 * 1000;
+    else if (trigger == u"screen locker")
+        desktop.send(Platform::SessionEvent::ScreenSaverLocked);
+    else if (trigger == u"session")
+        desktop.send(Platform::SessionEvent::SessionLocked);
+    else if (trigger == u"sleep")
+        desktop.send(Platform::SessionEvent::Sleeping);
+    // Blanking the screen without locking it sends nothing; input keeps the idle time short.
+    else
+        QTest::mouseMove(form->lstPass);
+    form->checkTimers();
+    QCOMPARE(form->isLocked(), locks);
+    if (!locks) {
+        QVERIFY(form->isVisible());
+        return;
+    }
+
+    // Locked: only the gate shows, the vault holds no secret, and nothing is written.
+    QTRY_VERIFY(!form->isVisible());
+    frmPass *gate = m_fixture->gate();
+    QVERIFY(gate && gate->isVisible());
+    QCOMPARE(gate->SkinLabel1->text(), u"Please enter your password"_qs);
+    const Vault &vault = form->vault();
+    QVERIFY(vault.MasterPassword().isEmpty());
+    QCOMPARE(vault.count(), 0);
+    QCOMPARE(form->entryModel()->rowCount(), 0);
+    QVERIFY(form->statusText().isEmpty());
+    frmAdd *dialog = form->commands().entryDialog();
+    if (dialog) {
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->txtPassword->text(), u"typed"_qs);
+        QVERIFY(form->commands().EntryDialogState.password.isEmpty());
+    }
+    if (form->helpViewer())
+        QVERIFY(!form->helpViewer()->isVisible());
+    EntryChange change = EntryChange::add({ u"x"_qs, u"y"_qs, QString() }, 0);
+    QCOMPARE(form->vault().apply(change), Vault::SaveResult::Failed);
+    desktop.clock += 60 * 60 * 1000;
+    form->checkTimers();
+    QCOMPARE(m_fixture->vaultBytes(), before);
+
+    // Unlocked: the selection, the sort, and the windows with what was typed in them.
+    gate->txtPass->setText(u"master"_qs);
+    QTest::mouseClick(gate->cmdOK, Qt::LeftButton);
+    QVERIFY(form->isVisible());
+    QVERIFY(!form->isLocked());
+    QCOMPARE(form->statusText(), u"Unlocked"_qs);
+    QCOMPARE(form->entryModel()->rowCount(), 3);
+    QCOMPARE(form->lstPass->selectedRow(), 1);
+    QCOMPARE(form->entryModel()->entryAt(1).username, u"bob"_qs);
+    if (state == u"help viewer")
+        QVERIFY(form->helpViewer()->isVisible());
+    if (dialog) {
+        QVERIFY(dialog->isVisible());
+        QTest::mouseClick(dialog->cmdAdd, Qt::LeftButton);
+        // Saved in the order shown, the sorted one.
+        const QList<Entry> edited
+            = { entries[1], { u"bob"_qs, u"typed"_qs, u"b.example"_qs }, entries[0] };
+        QCOMPARE(m_fixture->vaultBytes(), VaultFixture::vaultOf(u"master"_qs, edited));
+    }
+}
+
+void tst_Form1::clipboardClearsOnlyItsOwnPassword()
+{
+    m_fixture->writeVault(
+        VaultFixture::vaultOf(u"master"_qs, { { u"alice"_qs, u"a-pass"_qs, u"a.example"_qs } }));
+    Form1 *form = m_fixture->openWithPassword(u"master"_qs);
+    auto &desktop = m_fixture->desktop;
+    form->lstPass->setRowSelected(0, true);
+    const auto copy = [&](int field) { form->mnuCopyItem[field]->trigger(); };
+    const auto after = [&](int seconds) {
+        desktop.clock += seconds * 1000;
+        form->checkTimers();
+    };
+
+    // A password goes after 20 seconds, with the secret hint; a user name stays.
+    copy(1);
+    QVERIFY(desktop.clipboardSecret);
+    after(19);
+    QCOMPARE(desktop.clipboard, u"a-pass"_qs);
+    after(1);
+    QVERIFY(desktop.clipboard.isEmpty());
+    QCOMPARE(form->statusText(), u"Clipboard cleared"_qs);
+    copy(0);
+    after(60);
+    QCOMPARE(desktop.clipboard, u"alice"_qs);
+
+    // Something the user copied meanwhile is left alone.
+    copy(1);
+    desktop.clipboard = u"the user's own"_qs;
+    after(30);
+    QCOMPARE(desktop.clipboard, u"the user's own"_qs);
+
+    // Cleared at once from the menu, on lock and at exit.
+    copy(1);
+    form->mnuClearClipboard->trigger();
+    QVERIFY(desktop.clipboard.isEmpty());
+    copy(1);
+    form->mnuLock->trigger();
+    QVERIFY(desktop.clipboard.isEmpty());
+    frmPass *gate = m_fixture->gate();
+    gate->txtPass->setText(u"master"_qs);
+    QTest::mouseClick(gate->cmdOK, Qt::LeftButton);
+    form->lstPass->setRowSelected(0, true);
+    copy(1);
+    form->close();
+    QVERIFY(desktop.clipboard.isEmpty());
+}
+
+void tst_Form1::settingsAreStoredWithinTheirRanges()
+{
+    auto &desktop = m_fixture->desktop;
+    const auto key = [](const char *name) {
+        return ScriptedPlatform::settingKey(u"Corvelle"_qs, u"Settings"_qs,
+                                            QString::fromLatin1(name));
+    };
+    // Out of range in the file: read within range.
+    desktop.settings[key("clipboardClearSeconds")] = u"3"_qs;
+    desktop.settings[key("lockIdleMinutes")] = u"99999"_qs;
+    m_fixture->writeVault(VaultFixture::line(u"master"_qs));
+    Form1 *form = m_fixture->openWithPassword(u"master"_qs);
+    QCOMPARE(form->settings().clipboardClearSeconds, 5);
+    QCOMPARE(form->settings().lockIdleMinutes, 1440);
+
+    form->mnuSettings->trigger();
+    auto *window = QApplication::topLevelWidgets().value(0);
+    for (QWidget *each : QApplication::topLevelWidgets()) {
+        if (qobject_cast<frmSettings *>(each) && each->isVisible())
+            window = each;
+    }
+    auto *settings = qobject_cast<frmSettings *>(window);
+    QVERIFY(settings);
+    QCOMPARE(settings->windowTitle(), u"Settings"_qs);
+    // Every box is named by its label; 1 to 4 seconds cannot be had.
+    QCOMPARE(settings->txtClearSeconds->accessibleName(),
+             u"Clear copied passwords after (seconds)"_qs);
+    QCOMPARE(settings->txtIdleMinutes->accessibleName(), u"Lock after this many idle minutes"_qs);
+    settings->txtClearSeconds->setValue(0);
+    settings->txtClearSeconds->stepUp();
+    QCOMPARE(settings->txtClearSeconds->value(), 5);
+    settings->txtClearSeconds->stepDown();
+    QCOMPARE(settings->txtClearSeconds->value(), 0);
+    auto *typed = settings->txtClearSeconds->findChild<QLineEdit *>();
+    typed->selectAll();
+    QTest::keyClicks(typed, u"4"_qs);
+    settings->txtClearSeconds->interpretText();
+    QVERIFY(settings->txtClearSeconds->value() != 4);
+    settings->txtClearSeconds->setValue(45);
+    settings->txtIdleMinutes->setValue(0);
+    settings->chkSessionLock->setChecked(false);
+    settings->txtBackupsKept->setValue(3);
+    settings->txtBackupDays->setValue(0);
+    QTest::mouseClick(settings->cmdOK, Qt::LeftButton);
+
+    QCOMPARE(desktop.settings[key("clipboardClearSeconds")], u"45"_qs);
+    QCOMPARE(desktop.settings[key("lockIdleMinutes")], u"0"_qs);
+    QCOMPARE(desktop.settings[key("lockOnSessionLock")], u"0"_qs);
+    QCOMPARE(VaultBackups::keptNewest(), 3);
+    QCOMPARE(VaultBackups::keptDays(), 0);
+    // Applied at once: no idle lock, no lock with the session.
+    desktop.clock += 24 * 60 * 60 * 1000;
+    form->checkTimers();
+    desktop.send(Platform::SessionEvent::SessionLocked);
+    QVERIFY(!form->isLocked());
+    VaultBackups::setKept(VaultBackups::KeptNewest, VaultBackups::KeptDays);
 }
 
 QTEST_MAIN(tst_Form1)
