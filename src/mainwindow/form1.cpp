@@ -7,6 +7,7 @@
 #include "mainwindow/frmchangepassword.h"
 #include "mainwindow/frmchangesoutside.h"
 #include "mainwindow/frmrestore.h"
+#include "mainwindow/frmseal.h"
 #include "mainwindow/frmsettings.h"
 #include "mainwindow/modicon.h"
 #include "mainwindow/modlistviewenh.h"
@@ -31,6 +32,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -170,6 +172,14 @@ void Form1::createMenus()
     mnuSettings = new QAction(QStringLiteral("Settings..."), mnuFile);
     mnuSettings->setObjectName(QStringLiteral("mnuSettings"));
     mnuFile->insertAction(mnuFileItem[0], mnuSettings);
+    mnuSeal = new QAction(QStringLiteral("Seal Vault..."), mnuFile);
+    mnuSeal->setObjectName(QStringLiteral("mnuSeal"));
+    mnuFile->insertAction(mnuFileItem[0], mnuSeal);
+    // The item names what it would do: seal a legacy vault, unseal a sealed one.
+    connect(mnuFile, &QMenu::aboutToShow, this, [this] {
+        mnuSeal->setText(m_vault.isSealed() ? QStringLiteral("Unseal Vault...")
+                                            : QStringLiteral("Seal Vault..."));
+    });
 
     mnuData = menuBar()->addMenu(QStringLiteral("Data"));
     mnuData->setObjectName(QStringLiteral("mnuData"));
@@ -240,6 +250,7 @@ void Form1::connectCommands()
     connect(mnuRestore, &QAction::triggered, this, &Form1::openRestore);
     connect(mnuLock, &QAction::triggered, this, &Form1::lock);
     connect(mnuSettings, &QAction::triggered, this, &Form1::openSettings);
+    connect(mnuSeal, &QAction::triggered, this, &Form1::openSeal);
     connect(mnuClearClipboard, &QAction::triggered, this, [this] { m_clipboard.clearAll(); });
     connect(mnuUndo, &QAction::triggered, this, [this] { m_commands->Undo(); });
     connect(mnuRedo, &QAction::triggered, this, [this] { m_commands->Redo(); });
@@ -312,9 +323,10 @@ void Form1::lock()
             m_lockedSelection.append(row);
     }
     m_lockedWindows.clear();
-    const QList<QWidget *> windows
-        = { m_help.data(),    m_about.data(),          m_changePassword.data(),
-            m_restore.data(), m_settingsWindow.data(), m_commands->entryDialog() };
+    const QList<QWidget *> windows = {
+        m_help.data(),           m_about.data(),      m_changePassword.data(),  m_restore.data(),
+        m_settingsWindow.data(), m_sealWindow.data(), m_commands->entryDialog()
+    };
     for (QWidget *window : windows) {
         if (window && window->isVisible()) {
             m_lockedWindows.append(window);
@@ -367,6 +379,45 @@ void Form1::openSettings()
         });
         return window;
     });
+}
+
+void Form1::openSeal()
+{
+    // What another program wrote is taken in first: the file sealed is the one shown.
+    m_commands->TakeOutsideChanges();
+    if (m_sealWindow && m_sealWindow->windowTitle().startsWith(u"Seal") == m_vault.isSealed())
+        m_sealWindow->close();
+    Controls::showOnce(m_sealWindow, [this] {
+        auto *window = new frmSeal(m_vault.isSealed());
+        connect(window, &frmSeal::sealRequested, this,
+                [this, window](const QString &password) { sealRequested(*window, password); });
+        return window;
+    });
+}
+
+void Form1::sealRequested(frmSeal &window, const QString &password)
+{
+    const bool sealing = !m_vault.isSealed();
+    // Deriving the key takes a moment.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool done = sealing ? m_vault.seal(password) : m_vault.unseal(password);
+    QGuiApplication::restoreOverrideCursor();
+    if (!done) {
+        const QString reason = m_vault.errorString();
+        MsgBox(&window,
+               reason.startsWith(u"Sorry")
+                   ? reason
+                   : modGlobals::FileFailureText(QStringLiteral("write"), m_vault.path(), reason,
+                                                 QStringLiteral("The vault is unchanged.")));
+        window.txtPassword->clear();
+        return;
+    }
+    SetStatus(modGlobals::SavedStatus(
+        m_vault,
+        sealing ? QStringLiteral("The vault is sealed: encrypted with your master "
+                                 "password.")
+                : QStringLiteral("The vault is unsealed: scrambled, not encrypted.")));
+    window.close();
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
@@ -631,8 +682,9 @@ frmWebsite *Form1::linkOpener() const
 void Form1::closeOtherWindows()
 {
     const QList<QWidget *> windows
-        = { m_help.data(),           m_about.data(),   m_commands->entryDialog(), m_splash.data(),
-            m_changePassword.data(), m_restore.data(), m_settingsWindow.data() };
+        = { m_help.data(),           m_about.data(),          m_commands->entryDialog(),
+            m_splash.data(),         m_changePassword.data(), m_restore.data(),
+            m_settingsWindow.data(), m_sealWindow.data() };
     for (QWidget *window : windows) {
         if (window)
             window->close();

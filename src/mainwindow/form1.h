@@ -26,6 +26,7 @@ class Vault;
 class frmAbout;
 class frmChangePassword;
 class frmRestore;
+class frmSeal;
 class frmSettings;
 class frmWebsite;
 
@@ -75,6 +76,8 @@ public:
     // Lists the backups and restores the chosen one.
     void openRestore();
     void openSettings();
+    // Seals the vault, or unseals a sealed one, after saying what that means.
+    void openSeal();
     const ProgramSettings &settings() const { return m_settings; }
     // Runs every second: locks after the idle time set, and takes a copied password off the
     // clipboard when its time has come. Tests move the platform's clock and call it.
@@ -113,6 +116,7 @@ public:
     QAction *mnuRestore;
     QAction *mnuLock;
     QAction *mnuSettings;
+    QAction *mnuSeal;
     QAction *mnuClearClipboard;
     QAction *mnuUndo;
     QAction *mnuRedo;
@@ -132,6 +136,7 @@ private:
     void makeRoomForBanner();
     void closeOtherWindows();
     void showHistory();
+    void sealRequested(frmSeal &window, const QString &password);
     void offerConflictCopies();
     void mergeConflictCopy(const QString &path);
     void changeMasterPassword(frmChangePassword &dialog, const QString &current,
@@ -152,6 +157,7 @@ private:
     QTimer m_ticker;
     qint64 m_lastInput = 0;
     QPointer<frmSettings> m_settingsWindow;
+    QPointer<frmSeal> m_sealWindow;
     // What a lock hid, to be shown again: the selected rows and the windows.
     QList<int> m_lockedSelection;
     QList<QPointer<QWidget>> m_lockedWindows;

@@ -28,7 +28,7 @@ QString frmAbout::VaultNotice(const QString &folder, bool sealed)
                                    "programs that read data.enc cannot open it.")
                   : QStringLiteral("The file is scrambled so that it does not read as plain "
                                    "text; it is not encrypted, so keep it where only you can "
-                                   "reach it, or seal it with corvelle-cli seal."));
+                                   "reach it, or seal it (File > Seal Vault...)."));
 }
 
 frmAbout::frmAbout(const QString &vaultFolder, bool sealed)

@@ -123,6 +123,30 @@ Vault::SaveResult Vault::createMasterPassword(const QString &password)
     return result;
 }
 
+bool Vault::seal(const QString &typed)
+{
+    if (refusedUnadmitted())
+        return false;
+    if (typed != m_masterPassword) {
+        m_session.setErrorString(
+            QStringLiteral("Sorry, the password you entered was not correct."));
+        return false;
+    }
+    return m_session.sealFile(typed);
+}
+
+bool Vault::unseal(const QString &typed)
+{
+    if (refusedUnadmitted())
+        return false;
+    if (typed != m_masterPassword) {
+        m_session.setErrorString(
+            QStringLiteral("Sorry, the password you entered was not correct."));
+        return false;
+    }
+    return m_session.unsealFile(typed);
+}
+
 Vault::SaveResult Vault::changeMasterPassword(const QString &newPassword)
 {
     if (refusedUnadmitted())

@@ -140,6 +140,11 @@ public:
     // The order the list shows, as positions of the present entries: the next save writes it.
     void reorder(const std::vector<int> &order);
 
+    // Seals the vault (or unseals a sealed one) as the file holds it, in one atomic replace; the
+    // typed password must be the master password. Nothing is written otherwise.
+    bool seal(const QString &typed);
+    bool unseal(const QString &typed);
+
     // Writes the vault anew under the new master password, which is the vault's from then on.
     SaveResult changeMasterPassword(const QString &newPassword);
 

@@ -383,6 +383,13 @@ VaultSession::ReadResult VaultSession::readOther(const QString &path, const QStr
 bool VaultSession::sealFile(const QString &masterPassword,
                             const SealedVault::Parameters &parameters)
 {
+    // Only the version this run knows is sealed: one changed from outside is merged first.
+    bool failed = false;
+    if (changedOutside(&failed) || failed) {
+        if (!failed)
+            m_errorString = QStringLiteral("the vault file was changed by another program");
+        return false;
+    }
     QByteArray legacy;
     if (!m_file.readBytes(&legacy)) {
         m_errorString = m_file.errorString();
@@ -396,14 +403,24 @@ bool VaultSession::sealFile(const QString &masterPassword,
         m_errorString = QStringLiteral("Sorry, the password you entered was not correct.");
         return false;
     }
-    m_knowsVersion = false;
-    m_header = SealedVault::newHeader(parameters);
-    if (!SealedVault::deriveKey(masterPassword, m_header, &m_key)) {
+    SealedVault::Header header = SealedVault::newHeader(parameters);
+    QByteArray key;
+    if (!SealedVault::deriveKey(masterPassword, header, &key)) {
         m_errorString = QStringLiteral("the key could not be derived");
         return false;
     }
+    const QByteArray sealed = SealedVault::seal(legacy, header, key);
+    sodium_memzero(legacy.data(), size_t(legacy.size()));
+    // Sealed from now on only once the sealed file is written.
+    if (!write(sealed)) {
+        sodium_memzero(key.data(), size_t(key.size()));
+        return false;
+    }
+    wipeKey();
+    m_header = header;
+    m_key = key;
     m_sealed = true;
-    return write(sealedImage(legacy));
+    return true;
 }
 
 bool VaultSession::unsealedBytes(QByteArray *legacy, const QString &masterPassword)
@@ -417,12 +434,23 @@ bool VaultSession::unsealedBytes(QByteArray *legacy, const QString &masterPasswo
 
 bool VaultSession::unsealFile(const QString &masterPassword)
 {
+    bool failed = false;
+    if (changedOutside(&failed) || failed) {
+        if (!failed)
+            m_errorString = QStringLiteral("the vault file was changed by another program");
+        return false;
+    }
     Image image;
     if (!readImage(&image, masterPassword))
         return false;
+    const bool written = write(image.legacy);
+    sodium_memzero(image.legacy.data(), size_t(image.legacy.size()));
+    // Unsealed from now on only once the legacy file is written.
+    if (!written)
+        return false;
     m_sealed = false;
     wipeKey();
-    return write(image.legacy);
+    return true;
 }
 
 VaultSession::Identity VaultSession::currentIdentity() const

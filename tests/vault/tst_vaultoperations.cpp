@@ -5,6 +5,7 @@
 #include "mainwindow/frmchangepassword.h"
 #include "mainwindow/frmchangesoutside.h"
 #include "mainwindow/frmrestore.h"
+#include "mainwindow/frmseal.h"
 #include "mainwindow/savevault.h"
 #include "startup/frmpass.h"
 #include "support/filesizelimit.h"
@@ -25,6 +26,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -50,6 +52,7 @@ private Q_SLOTS:
     void conflictsAreSettledByTheUser();
     void masterPasswordChangedFromTheWindow();
     void backupIsRestoredFromTheWindow();
+    void vaultIsSealedAndUnsealedFromTheWindow();
     void generalDateText();
 
 private:
@@ -494,6 +497,54 @@ void tst_VaultOperations::backupIsRestoredFromTheWindow()
     QTest::mouseClick(window->cmdRestore, Qt::LeftButton);
     QCOMPARE(m_fixture->vaultBytes(),
              VaultFixture::vaultOf(u"pw"_qs, { { u"old"_qs, u"o"_qs, QString() } }));
+}
+
+void tst_VaultOperations::vaultIsSealedAndUnsealedFromTheWindow()
+{
+    const QList<Entry> entries = { { u"u"_qs, u"p"_qs, u"l"_qs } };
+    const QByteArray legacy = VaultFixture::vaultOf(u"pw12"_qs, entries);
+    m_fixture->writeVault(legacy);
+    Form1 *form = m_fixture->openWithPassword(u"pw12"_qs);
+    auto &desktop = m_fixture->desktop;
+    const auto sealWith = [form](const QString &password) {
+        Q_EMIT form->mnuFile->aboutToShow();
+        const QString item = form->mnuSeal->text();
+        form->mnuSeal->trigger();
+        frmSeal *window = nullptr;
+        for (QWidget *each : QApplication::topLevelWidgets()) {
+            if (auto *found = qobject_cast<frmSeal *>(each); found && found->isVisible())
+                window = found;
+        }
+        if (!window)
+            return QString();
+        window->txtPassword->setText(password);
+        QTest::mouseClick(window->cmdSeal, Qt::LeftButton);
+        return QString(item + u'|' + window->windowTitle());
+    };
+
+    // A wrong master password changes nothing.
+    QCOMPARE(sealWith(u"wrong"_qs), u"Seal Vault...|Seal Vault"_qs);
+    QCOMPARE(desktop.lastBoxText(), u"Sorry, the password you entered was not correct."_qs);
+    QCOMPARE(m_fixture->vaultBytes(), legacy);
+
+    QCOMPARE(sealWith(u"pw12"_qs), u"Seal Vault...|Seal Vault"_qs);
+    QVERIFY(SealedVault::isSealed(m_fixture->vaultBytes()));
+    QVERIFY(form->statusText().startsWith(u"The vault is sealed"_qs));
+    // The next change is saved sealed, and the next start opens it through the gate.
+    QCOMPARE(commit(form, EntryChange::add({ u"v"_qs, u"q"_qs, QString() }, 1)),
+             modGlobals::SaveOutcome::Saved);
+    QVERIFY(SealedVault::isSealed(m_fixture->vaultBytes()));
+    form->close();
+    delete form;
+    form = m_fixture->openWithPassword(u"pw12"_qs);
+    QCOMPARE(form->vault().count(), 2);
+
+    // Unsealed, the legacy file of those entries, byte for byte.
+    QCOMPARE(sealWith(u"pw12"_qs), u"Unseal Vault...|Unseal Vault"_qs);
+    QCOMPARE(m_fixture->vaultBytes(),
+             VaultFixture::vaultOf(u"pw12"_qs,
+                                   entries + QList<Entry>({ { u"v"_qs, u"q"_qs, QString() } })));
+    QVERIFY(form->statusText().startsWith(u"The vault is unsealed"_qs));
 }
 
 void tst_VaultOperations::generalDateText()
