@@ -4,6 +4,7 @@
 #include "presentation/branding.h"
 #include "presentation/modskin.h"
 #include "vault/vaulttext.h"
+#include "widgets/capslockwarning.h"
 #include "widgets/controls.h"
 #include "widgets/picturebutton.h"
 #include "widgets/twips.h"
@@ -53,6 +54,10 @@ frmAdd::frmAdd()
     cmdDelete = Controls::placed(
         new PictureButton(QStringLiteral("Cancel"), QStringLiteral("cancel"), this), "cmdDelete",
         Twips::rect(3420, 1500, 1155, 1035));
+    // Between the buttons, under the boxes.
+    lblCapsLock = new CapsLockWarning(this);
+    lblCapsLock->setGeometry(Twips::rect(1320, 1500, 2055, 255));
+    lblCapsLock->watch(txtPassword);
 
     QWidget::setTabOrder(cmdDelete, cmdAdd);
     QWidget::setTabOrder(cmdAdd, txtUsername);

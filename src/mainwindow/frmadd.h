@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class CapsLockWarning;
 class PictureButton;
 class QLabel;
 class QLineEdit;
@@ -27,6 +28,7 @@ public:
     QLineEdit *txtWebsite;
     PictureButton *cmdAdd;
     PictureButton *cmdDelete;
+    CapsLockWarning *lblCapsLock;
 
 Q_SIGNALS:
     // Save was pressed with values the vault can store. The dialog stays open, with what was

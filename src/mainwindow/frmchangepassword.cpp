@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "vault/vaulttext.h"
+#include "widgets/capslockwarning.h"
 #include "widgets/controls.h"
 #include "widgets/windowfont.h"
 
@@ -39,6 +40,10 @@ frmChangePassword::frmChangePassword()
     txtCurrent = passwordBox(form, "txtCurrent", QStringLiteral("Current password:"));
     txtNew = passwordBox(form, "txtNew", QStringLiteral("New password:"));
     txtRetype = passwordBox(form, "txtRetype", QStringLiteral("Retype new password:"));
+    lblCapsLock = new CapsLockWarning;
+    for (QLineEdit *box : { txtCurrent, txtNew, txtRetype })
+        lblCapsLock->watch(box);
+    form->addRow(QString(), lblCapsLock);
     cmdChange = new QPushButton(QStringLiteral("Change"));
     cmdChange->setObjectName(QStringLiteral("cmdChange"));
     cmdChange->setDefault(true);

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class CapsLockWarning;
 class QLineEdit;
 class QPushButton;
 
@@ -20,6 +21,7 @@ public:
     QLineEdit *txtRetype;
     QPushButton *cmdChange;
     QPushButton *cmdCancel;
+    CapsLockWarning *lblCapsLock;
 
 Q_SIGNALS:
     void changeRequested(const QString &current, const QString &newPassword);

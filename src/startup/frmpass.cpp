@@ -8,6 +8,7 @@
 #include "vault/modglobals.h"
 #include "vault/vault.h"
 #include "vault/vaulttext.h"
+#include "widgets/capslockwarning.h"
 #include "widgets/controls.h"
 #include "widgets/twips.h"
 #include "widgets/windowfont.h"
@@ -100,6 +101,11 @@ frmPass::frmPass(Form1 &main)
                            Twips::rect(5700, 1260, 1035, 495));
     SkinLabel2->setBuddy(txtPass);
     SkinLabel3->setBuddy(txtPass2);
+    // Left of the buttons, where both modes leave room.
+    lblCapsLock = new CapsLockWarning(this);
+    lblCapsLock->setGeometry(Twips::rect(120, 1320, 4260, 255));
+    lblCapsLock->watch(txtPass);
+    lblCapsLock->watch(txtPass2);
     // Made after the boxes, so that it goes after them when the gate is destroyed.
     auto *asterisks = new PasswordCharacterStyle;
     asterisks->setParent(this);
@@ -166,6 +172,7 @@ void frmPass::layOutCreateMode()
     const int buttonTop = retypeTop + Twips::fromPixels(txtPass2->height()) + 60;
     setTop(cmdOK, buttonTop);
     setTop(cmdCancel, buttonTop);
+    setTop(lblCapsLock, buttonTop + 60);
     setTop(SkinLabel3, retypeTop);
     SkinLabel3->show();
     setTop(SkinLabel2, 1700);
@@ -180,6 +187,7 @@ void frmPass::layOutVerifyMode()
     setTop(txtPass, 360);
     setTop(cmdOK, 780);
     setTop(cmdCancel, 780);
+    setTop(lblCapsLock, 840);
     SkinLabel3->hide();
     setTop(SkinLabel2, 360);
     txtPass2->hide();

@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class CapsLockWarning;
 
 // The master password gate. In create mode it asks for a new master password twice; in verify
 // mode for the stored one, three tries at most. It stays above other windows and keeps the main
@@ -29,6 +30,7 @@ public:
     QPushButton *cmdOK;
     QPushButton *cmdCancel;
     QTimer *Timer1;
+    CapsLockWarning *lblCapsLock;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
