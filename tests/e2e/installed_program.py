@@ -8,6 +8,7 @@ and real key presses: nothing inside the program helps this test.
 Usage: installed_program.py BUILD_FOLDER
 """
 
+import configparser
 import os
 import shutil
 import signal
@@ -289,6 +290,93 @@ class Run:
         self.exit_from_the_menu(process, main)
         return self.vault_entries()
 
+    def secrets_in_memory(self, pid, secrets):
+        """How many copies of each secret the process's memory holds, in UTF-16 and in
+        Windows-1252, read as root through /proc (the program refuses anyone else)."""
+        counts = {}
+        patterns = []
+        for secret in secrets:
+            for encoding in ("utf-16-le", "cp1252"):
+                patterns.append((secret, secret.encode(encoding)))
+        with open("/proc/%d/maps" % pid) as maps, open("/proc/%d/mem" % pid, "rb", 0) as mem:
+            for line in maps:
+                fields = line.split()
+                if "r" not in fields[1]:
+                    continue
+                start, end = (int(value, 16) for value in fields[0].split("-"))
+                try:
+                    mem.seek(start)
+                    data = mem.read(end - start)
+                except (OSError, ValueError, OverflowError):
+                    continue
+                for secret, pattern in patterns:
+                    counts[secret] = counts.get(secret, 0) + data.count(pattern)
+        return counts
+
+    def locking_and_the_clipboard(self, entries):
+        """A copied password leaves the clipboard after the delay set; the session's lock signal
+        locks the window, which then holds no secret; the master password unlocks it."""
+        config = os.path.join(self.home, ".config", "Corvelle", "Corvelle.conf")
+        os.makedirs(os.path.dirname(config), exist_ok=True)
+        settings = configparser.ConfigParser()
+        settings.optionxform = str
+        settings.read(config)
+        if not settings.has_section("Settings"):
+            settings.add_section("Settings")
+        settings["Settings"]["clipboardClearSeconds"] = "5"
+        # The help stays closed at start: it would stand above the buttons.
+        settings["Settings"]["showHelp"] = "0"
+        with open(config, "w") as file:
+            settings.write(file, space_around_delimiters=False)
+
+        process, app = self.start_program()
+        gate = d.window(app, "Password Required")
+        self.type_into(d.find(gate, "password text", "Password"), MASTER)
+        self.desktop.key("Return")
+        main = d.window(app, "Corvelle by Corvelle Software")
+        d.wait_for("the load status", lambda: d.find(main, "label",
+                                                      "Loaded %d entries" % len(entries)))
+
+        def clipboard():
+            result = subprocess.run(["xclip", "-o", "-selection", "clipboard"],
+                                    env=self.desktop.env, capture_output=True, timeout=10)
+            return result.stdout.decode("utf-8", "replace")
+
+        table = d.find(main, "tree", "Entries")
+        self.desktop.click(d.find(table, "table cell", entries[0][0]))
+        self.click(main, "Copy Password")
+        seen = []
+        try:
+            d.wait_for("the password on the clipboard",
+                       lambda: seen.append(clipboard()) or seen[-1] == entries[0][1], 5)
+        except Exception:
+            raise AssertionError("the clipboard held %r, not %r; status %r; windows %r" % (
+                seen[-3:], entries[0][1], [l.name for l in d.find_all(main, "label")],
+                [w.name for w in d.find_all(app, "frame")] + [w.name for w in d.find_all(app, "dialog")]))
+        d.wait_for("the cleared status", lambda: d.find(main, "label", "Clipboard cleared"), 15)
+        self.check(clipboard() == "", "the clipboard is empty after the delay")
+
+        # The screen locker's signal, from no particular sender.
+        subprocess.run(["dbus-send", "--session", "--type=signal", "/org/freedesktop/ScreenSaver",
+                        "org.freedesktop.ScreenSaver.ActiveChanged", "boolean:true"],
+                       env=self.desktop.env, check=True)
+        gate = d.window(app, "Password Required")
+        d.wait_for("the main window hidden",
+                   lambda: d.find(app, "frame", "Corvelle by Corvelle Software") is None)
+        if os.geteuid() == 0:
+            # Shorter ones turn up by chance in any few hundred megabytes.
+            secrets = [secret for secret in [MASTER] + [e[1] for e in entries] if len(secret) >= 6]
+            counts = self.secrets_in_memory(process.pid, secrets)
+            remaining = sum(counts.values())
+            print("   copies of secrets in memory while locked: %d %r" % (remaining, counts))
+            self.check(remaining == 0, "no secret in memory while locked: %r" % counts)
+        else:
+            print("   (not root: the memory is not searched)")
+        self.type_into(d.find(gate, "password text", "Password"), MASTER)
+        self.desktop.key("Return")
+        d.wait_for("the unlocked status", lambda: d.find(main, "label", "Unlocked"))
+        self.exit_from_the_menu(process, main)
+
     def new_master_password_opens_the_vault(self, entries):
         new_master = "New master 2"
         process, app = self.start_program()
@@ -409,6 +497,8 @@ class Run:
             entries = self.conflict_copy_is_merged(entries)
             self.step("the next start shows the entries and keeps the user's copies")
             self.user_copies_beside_the_vault_are_kept(entries)
+            self.step("the clipboard clears itself, and the session's lock locks the window")
+            self.locking_and_the_clipboard(entries)
             self.step("three wrong passwords end the program")
             self.three_wrong_passwords_end_the_program(entries)
             self.step("a sealed vault opens through the same gate")
