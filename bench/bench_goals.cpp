@@ -367,6 +367,24 @@ int main(int argc, char *argv[])
         }
         report("Enter on the gate to the painted list, with the entries / 0 entries",
                median(full) / median(none), 2);
+        // Lock to the gate shown, and Enter on it to the list painted again, each against the
+        // first start's Enter to the list. Unlocking reads the file anew: nothing of the entries
+        // was kept while locked, so nothing was read ahead either.
+        std::vector<double> first, toGate, toList;
+        for (int round = 0; round < repetitions; ++round) {
+            first.push_back(gateToList(startup, vault->dir.path()));
+            QProcess run;
+            run.start(startup, { vault->dir.path(), QStringLiteral("--print-lock-ms") });
+            if (!run.waitForFinished(300000))
+                qFatal("bench_startup did not finish");
+            const QList<QByteArray> figures = run.readAllStandardOutput().trimmed().split(' ');
+            toGate.push_back(figures.value(0).toDouble());
+            toList.push_back(figures.value(1).toDouble());
+        }
+        report("lock to the gate shown / Enter to the list at start",
+               median(toGate) / median(first), 1.3);
+        report("Enter on the lock's gate to the list / Enter to the list at start",
+               median(toList) / median(first), 1.3);
         if (!small) {
             const auto million = vaultWith(1000000);
             std::vector<double> large, none;

@@ -3,11 +3,14 @@
 // answered with the vault's master password, and the program quits once the entry list has been
 // painted. Nothing in the program knows of it: the gate is answered the way the tests answer it.
 //
-// Usage: bench_startup FOLDER [--print-gate-ms | --print-gate-paint-ms | --print-peak-kib]
+// Usage: bench_startup FOLDER [--print-gate-ms | --print-gate-paint-ms | --print-peak-kib |
+//                              --print-lock-ms]
 // FOLDER holds data.enc. With --print-gate-ms the time from Enter on the gate to the painted list
 // is printed in milliseconds; with --print-gate-paint-ms the time from the start to the gate's
 // first paint, and the program ends there; with --print-peak-kib the process's peak memory once
-// the list has been painted, in KiB.
+// the list has been painted, in KiB; with --print-lock-ms, once the list is painted the window is
+// locked, and the time from the lock to the gate's paint and the time from Enter on that gate to
+// the list painted again are printed.
 
 #include "mainwindow/entrylistview.h"
 #include "mainwindow/form1.h"
@@ -25,10 +28,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
-enum class Print { Nothing, GateMs, GatePaintMs, PeakKib };
+enum class Print { Nothing, GateMs, GatePaintMs, PeakKib, LockMs };
 
 long long peakKib()
 {
@@ -54,6 +58,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && m_sinceEnter->isValid()) {
+            if (m_print == Print::LockMs && onLocking) {
+                const std::function<void()> lock = std::move(onLocking);
+                onLocking = nullptr;
+                m_sinceEnter->invalidate();
+                QTimer::singleShot(0, lock);
+                return QObject::eventFilter(watched, event);
+            }
+            if (m_print == Print::LockMs)
+                std::printf("%.3f %.3f\n", lockMs, m_sinceEnter->nsecsElapsed() / 1e6);
             if (m_print == Print::GateMs)
                 std::printf("%.3f\n", m_sinceEnter->nsecsElapsed() / 1e6);
             // The peak of this program's own memory: getrusage() would count the parent's too,
@@ -65,9 +78,47 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 
+public:
+    // With --print-lock-ms: what the first paint of the list starts, and the lock's time so far.
+    std::function<void()> onLocking;
+    double lockMs = 0;
+
 private:
     QElapsedTimer *m_sinceEnter;
     Print m_print;
+};
+
+// The first paint of the gate a lock opened: the time since the lock, then Enter as a person
+// gives it.
+class LockedGatePaint : public QObject
+{
+public:
+    LockedGatePaint(QElapsedTimer *sinceLock, FirstPaint *listPaint, QElapsedTimer *sinceEnter)
+        : m_sinceLock(sinceLock)
+        , m_listPaint(listPaint)
+        , m_sinceEnter(sinceEnter)
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_sinceLock->isValid()) {
+            m_listPaint->lockMs = m_sinceLock->nsecsElapsed() / 1e6;
+            m_sinceLock->invalidate();
+            auto *gate = qobject_cast<frmPass *>(watched);
+            QTimer::singleShot(300, gate, [gate, sinceEnter = m_sinceEnter] {
+                gate->txtPass->setText(QStringLiteral("bench master"));
+                sinceEnter->start();
+                gate->cmdOK->click();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QElapsedTimer *m_sinceLock;
+    FirstPaint *m_listPaint;
+    QElapsedTimer *m_sinceEnter;
 };
 
 // The gate's first paint ends the run at once: nothing after it is measured.
@@ -107,6 +158,7 @@ int main(int argc, char *argv[])
     const Print print = option == "--print-gate-ms" ? Print::GateMs
         : option == "--print-gate-paint-ms"         ? Print::GatePaintMs
         : option == "--print-peak-kib"              ? Print::PeakKib
+        : option == "--print-lock-ms"               ? Print::LockMs
                                                     : Print::Nothing;
 
     QElapsedTimer sinceEnter;
@@ -114,6 +166,15 @@ int main(int argc, char *argv[])
     GatePaint gatePaint(&sinceStart);
     Form1 *mainWindow = modGlobals::LoadMainWindow(nullptr);
     mainWindow->lstPass->viewport()->installEventFilter(&firstPaint);
+    QElapsedTimer sinceLock;
+    LockedGatePaint lockedGatePaint(&sinceLock, &firstPaint, &sinceEnter);
+    if (print == Print::LockMs)
+        firstPaint.onLocking = [mainWindow, &sinceLock, &lockedGatePaint] {
+            sinceLock.start();
+            mainWindow->lock();
+            if (QWidget *gate = mainWindow->gate())
+                gate->installEventFilter(&lockedGatePaint);
+        };
     mainWindow->show();
     auto *gate = qobject_cast<frmPass *>(mainWindow->gate());
     if (!gate)
@@ -124,10 +185,11 @@ int main(int argc, char *argv[])
     }
     // Timing Enter to the list, Enter comes as it comes from a person: after a moment of typing,
     // while which the entries are decoded. Otherwise at once.
-    QTimer::singleShot(print == Print::GateMs ? 300 : 0, gate, [gate, &sinceEnter] {
-        gate->txtPass->setText(QStringLiteral("bench master"));
-        sinceEnter.start();
-        gate->cmdOK->click();
-    });
+    QTimer::singleShot(print == Print::GateMs || print == Print::LockMs ? 300 : 0, gate,
+                       [gate, &sinceEnter] {
+                           gate->txtPass->setText(QStringLiteral("bench master"));
+                           sinceEnter.start();
+                           gate->cmdOK->click();
+                       });
     return QApplication::exec();
 }

@@ -336,8 +336,9 @@ void Form1::lock()
     m_commands->lock();
     m_clipboard.clearNow();
     SetStatus(QString());
+    lstPass->hide();
+    setEnabled(false);
     m_vault.lock();
-    hide();
     m_openGate(*this);
 }
 
@@ -349,7 +350,8 @@ bool Form1::isLocked() const
 void Form1::afterUnlock()
 {
     m_commands->unlock();
-    show();
+    setEnabled(true);
+    lstPass->show();
     lstPass->clearSelection();
     for (const int row : std::as_const(m_lockedSelection)) {
         if (row < entryModel()->rowCount())

@@ -137,9 +137,53 @@ void frmPass::open(Form1 &main)
     gate->txtPass->setFocus();
 }
 
+namespace {
+
+// The next lock's gate, made ahead of time.
+QPointer<frmPass> &preparedGate()
+{
+    static QPointer<frmPass> gate;
+    return gate;
+}
+
+} // namespace
+
+void frmPass::prepareForLock(Form1 &main)
+{
+    if (preparedGate())
+        return;
+    PassMode = false;
+    auto *gate = new frmPass(main);
+    gate->m_locking = true;
+    gate->Timer1->stop();
+    gate->load();
+    // Its window is made now, hidden: showing it later only maps it.
+    gate->winId();
+    preparedGate() = gate;
+}
+
+void frmPass::openForLock(Form1 &main)
+{
+    PassMode = false;
+    frmPass *gate = preparedGate();
+    preparedGate() = nullptr;
+    if (!gate || gate->m_main != &main) {
+        gate = new frmPass(main);
+        gate->m_locking = true;
+        gate->Timer1->stop();
+        gate->load();
+    }
+    main.setGate(gate);
+    gate->show();
+    gate->raise();
+    gate->activateWindow();
+    gate->txtPass->setFocus();
+}
+
 void frmPass::hideMainWindow()
 {
-    if (m_main)
+    // A lock's gate leaves the main window as it is: it has hidden what it shows.
+    if (m_main && !m_locking)
         m_main->hide();
 }
 
@@ -156,7 +200,8 @@ void frmPass::load()
 
     raise();
     platform().setTopmost(this, true);
-    QCoreApplication::processEvents();
+    if (!m_locking)
+        QCoreApplication::processEvents();
     txtPass->clear();
     if (Branding.skinsEnabled)
         modSkin::SkinWindow(this);
@@ -278,6 +323,7 @@ void frmPass::verifyPassword()
         return;
     if (verdict == Verdict::Admitted) {
         Timer1->stop();
+        txtPass->clear();
         if (m_main)
             LoadVault(*m_main);
         return;

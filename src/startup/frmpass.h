@@ -21,6 +21,12 @@ public:
     // Loads the gate in the mode already set and shows it without blocking; it keeps the main
     // window hidden and hands it the admitted user.
     static void open(Form1 &main);
+    // The gate of a lock: in verify mode, over the main window, which it leaves as it is (the
+    // window has hidden its list and disabled itself). A gate made ahead of time is shown when
+    // there is one, so that the lock shows it at once.
+    static void openForLock(Form1 &main);
+    // Makes the next lock's gate ahead of time, hidden.
+    static void prepareForLock(Form1 &main);
 
     QLabel *SkinLabel1;
     QLabel *SkinLabel2;
@@ -57,4 +63,5 @@ private:
 
     QPointer<Form1> m_main;
     bool m_painted = false;
+    bool m_locking = false;
 };

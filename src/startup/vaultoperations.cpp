@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
+#include <QTimer>
 
 namespace modGlobals {
 
@@ -18,7 +20,7 @@ namespace {
 // The box goes above the gate while it is open, and above the main window after.
 void tell(Form1 &main, const QString &text)
 {
-    QWidget *parent = main.gate() ? main.gate() : &main;
+    QWidget *parent = main.gate() && main.gate()->isVisible() ? main.gate() : &main;
     MsgBox(parent, text);
 }
 
@@ -86,6 +88,15 @@ bool prepareVault(Form1 &main, Vault &vault)
     return true;
 }
 
+// The next lock's gate is made once the list is on the screen.
+void prepareLockGate(Form1 &main)
+{
+    QTimer::singleShot(0, &main, [main = QPointer<Form1>(&main)] {
+        if (main && main->vault().isAdmitted())
+            frmPass::prepareForLock(*main);
+    });
+}
+
 } // namespace
 
 Form1 *LoadMainWindow(QWidget *splash)
@@ -98,7 +109,7 @@ Form1 *LoadMainWindow(QWidget *splash)
     vault->setParent(mainWindow);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, vault, &Vault::close);
     mainWindow->load(splash);
-    mainWindow->setGateOpener(&ShowVerifyMode);
+    mainWindow->setGateOpener(&ShowLockGate);
     OpenVault(*mainWindow);
     return mainWindow;
 }
@@ -145,12 +156,13 @@ void LoadVault(Form1 &main)
         closeUnchanged(main, QStringLiteral("read"), vault);
         return;
     }
-    if (unlocking) {
+    if (unlocking)
         main.afterUnlock();
-        return;
+    else {
+        main.SetStatus(QStringLiteral("Loaded %1 entries").arg(vault.count()));
+        main.afterFormLoad();
     }
-    main.SetStatus(QStringLiteral("Loaded %1 entries").arg(vault.count()));
-    main.afterFormLoad();
+    prepareLockGate(main);
 }
 
 bool WriteFirstPassword(Form1 &main, const QString &password)
@@ -178,6 +190,7 @@ bool WriteFirstPassword(Form1 &main, const QString &password)
     main.closeGate();
     main.SetStatus(QStringLiteral("Password created successfully"));
     main.afterFormLoad();
+    prepareLockGate(main);
     return true;
 }
 
@@ -191,6 +204,11 @@ void ShowVerifyMode(Form1 &main)
 {
     PassMode = false;
     frmPass::open(main);
+}
+
+void ShowLockGate(Form1 &main)
+{
+    frmPass::openForLock(main);
 }
 
 } // namespace modGlobals

@@ -22,5 +22,7 @@ bool WriteFirstPassword(Form1 &main, const QString &password);
 
 void ShowCreateMode(Form1 &main);
 void ShowVerifyMode(Form1 &main);
+// The gate of a lock, over the locked main window.
+void ShowLockGate(Form1 &main);
 
 } // namespace modGlobals

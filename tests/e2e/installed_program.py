@@ -361,8 +361,7 @@ class Run:
                         "org.freedesktop.ScreenSaver.ActiveChanged", "boolean:true"],
                        env=self.desktop.env, check=True)
         gate = d.window(app, "Password Required")
-        d.wait_for("the main window hidden",
-                   lambda: d.find(app, "frame", "Corvelle by Corvelle Software") is None)
+        d.wait_for("the list hidden", lambda: d.find(main, "tree", "Entries") is None)
         if os.geteuid() == 0:
             # Shorter ones turn up by chance in any few hundred megabytes.
             secrets = [secret for secret in [MASTER] + [e[1] for e in entries] if len(secret) >= 6]

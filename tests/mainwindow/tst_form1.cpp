@@ -274,8 +274,9 @@ void tst_Form1::locksAndUnlocks()
         return;
     }
 
-    // Locked: only the gate shows, the vault holds no secret, and nothing is written.
-    QTRY_VERIFY(!form->isVisible());
+    // Locked: only the gate is at work, the vault holds no secret, and nothing is written.
+    QVERIFY(!form->lstPass->isVisible());
+    QVERIFY(!form->isEnabled());
     frmPass *gate = m_fixture->gate();
     QVERIFY(gate && gate->isVisible());
     QCOMPARE(gate->SkinLabel1->text(), u"Please enter your password"_qs);
@@ -301,7 +302,7 @@ void tst_Form1::locksAndUnlocks()
     // Unlocked: the selection, the sort, and the windows with what was typed in them.
     gate->txtPass->setText(u"master"_qs);
     QTest::mouseClick(gate->cmdOK, Qt::LeftButton);
-    QVERIFY(form->isVisible());
+    QVERIFY(form->isVisible() && form->isEnabled() && form->lstPass->isVisible());
     QVERIFY(!form->isLocked());
     QCOMPARE(form->statusText(), u"Unlocked"_qs);
     QCOMPARE(form->entryModel()->rowCount(), 3);
