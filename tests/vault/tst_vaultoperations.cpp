@@ -506,7 +506,7 @@ void tst_VaultOperations::vaultIsSealedAndUnsealedFromTheWindow()
     m_fixture->writeVault(legacy);
     Form1 *form = m_fixture->openWithPassword(u"pw12"_qs);
     auto &desktop = m_fixture->desktop;
-    const auto sealWith = [form](const QString &password) {
+    const auto sealWith = [&form](const QString &password) {
         Q_EMIT form->mnuFile->aboutToShow();
         const QString item = form->mnuSeal->text();
         form->mnuSeal->trigger();
