@@ -1,6 +1,6 @@
 #include "cli/commands.h"
 #include "cli/companion.h"
-#include "cli/passwordgenerator.h"
+#include "vault/passwordgenerator.h"
 #include "vault/vault.h"
 #include "vault/vaulttext.h"
 

@@ -1,7 +1,7 @@
 #include "cli/companion.h"
 
 #include "cli/commands.h"
-#include "cli/passwordgenerator.h"
+#include "vault/passwordgenerator.h"
 #include "cli/terminal.h"
 #include "vault/atomicfile.h"
 #include "vault/modglobals.h"

@@ -1,5 +1,7 @@
 #include "mainwindow/frmadd.h"
 
+#include "mainwindow/frmgenerate.h"
+
 #include "platform/platform.h"
 #include "presentation/branding.h"
 #include "presentation/modskin.h"
@@ -12,6 +14,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -58,11 +61,18 @@ frmAdd::frmAdd()
     lblCapsLock = new CapsLockWarning(this);
     lblCapsLock->setGeometry(Twips::rect(1320, 1500, 2055, 255));
     lblCapsLock->watch(txtPassword);
+    // Under the password box, between the buttons: the box and the buttons keep their places.
+    cmdGenerate = Controls::placed(new QPushButton(QStringLiteral("Generate"), this), "cmdGenerate",
+                                   Twips::rect(1320, 1800, 2055, 375));
+    cmdGenerate->setAutoDefault(false);
+    cmdGenerate->setAccessibleName(QStringLiteral("Generate"));
+    connect(cmdGenerate, &QPushButton::clicked, this, &frmAdd::openGenerator);
 
     QWidget::setTabOrder(cmdDelete, cmdAdd);
     QWidget::setTabOrder(cmdAdd, txtUsername);
     QWidget::setTabOrder(txtUsername, txtPassword);
-    QWidget::setTabOrder(txtPassword, txtWebsite);
+    QWidget::setTabOrder(txtPassword, cmdGenerate);
+    QWidget::setTabOrder(cmdGenerate, txtWebsite);
 
     connect(cmdAdd, &PictureButton::clicked, this, &frmAdd::save);
     connect(txtWebsite, &QLineEdit::returnPressed, this, &frmAdd::save);
@@ -112,4 +122,17 @@ void frmAdd::save()
     }
 
     Q_EMIT saveRequested(entry);
+}
+
+void frmAdd::openGenerator()
+{
+    auto *generator = new frmGenerate;
+    connect(generator, &frmGenerate::used, this, [this](const QString &password) {
+        txtPassword->setText(password);
+        txtPassword->setFocus();
+    });
+    // It goes with the dialog.
+    connect(this, &QObject::destroyed, generator, &QWidget::close);
+    Controls::centreOnScreen(generator);
+    generator->show();
 }

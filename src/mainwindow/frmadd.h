@@ -7,6 +7,7 @@
 class CapsLockWarning;
 class PictureButton;
 class QLabel;
+class QPushButton;
 class QLineEdit;
 
 // The entry dialog, for a new entry or a change to the one the Edit command handed over. It does
@@ -29,6 +30,7 @@ public:
     PictureButton *cmdAdd;
     PictureButton *cmdDelete;
     CapsLockWarning *lblCapsLock;
+    QPushButton *cmdGenerate;
 
 Q_SIGNALS:
     // Save was pressed with values the vault can store. The dialog stays open, with what was
@@ -40,6 +42,8 @@ private:
 
     void load(const Entry *editing);
     void save();
+    // Opens the generator, whose password goes into the password box.
+    void openGenerator();
     // The message box for a field that cannot be saved; the dialog keeps its contents.
     void refuse(const QString &message);
 };

@@ -1,5 +1,5 @@
 #include "cli/csvfile.h"
-#include "cli/passwordgenerator.h"
+#include "vault/passwordgenerator.h"
 #include "vault/cipher.h"
 #include "vault/sealedvault.h"
 #include "vault/vaultfile.h"

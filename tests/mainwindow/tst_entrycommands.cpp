@@ -3,6 +3,7 @@
 #include "mainwindow/entrylistview.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/frmadd.h"
+#include "mainwindow/frmgenerate.h"
 #include "support/filesizelimit.h"
 #include "support/fixturetest.h"
 #include "vault/entrystore.h"
@@ -11,9 +12,13 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include <memory>
@@ -53,6 +58,7 @@ private Q_SLOTS:
     void sortByHeaderClicks();
     void longFieldsSurviveAnEdit();
     void everyStepIsUndoneAndRedone();
+    void generatedPasswordIsSaved();
 
 private:
     Form1 *open(const QList<Entry> &entries);
@@ -610,6 +616,38 @@ void tst_EntryCommands::everyStepIsUndoneAndRedone()
     QCOMPARE(m_form->mnuUndo->text(), u"Undo Add"_qs);
     QVERIFY(!m_form->mnuRedo->isEnabled());
     QCOMPARE(m_form->mnuRedo->text(), u"Redo"_qs);
+}
+
+void tst_EntryCommands::generatedPasswordIsSaved()
+{
+    m_form->commands().Add();
+    dialog()->txtUsername->setText(u"dave"_qs);
+    // Reached from the password box with Tab.
+    QWidget *next = dialog()->txtPassword->nextInFocusChain();
+    while (!(next->focusPolicy() & Qt::TabFocus))
+        next = next->nextInFocusChain();
+    QCOMPARE(next, dialog()->cmdGenerate);
+    QTest::mouseClick(dialog()->cmdGenerate, Qt::LeftButton);
+    frmGenerate *generator = nullptr;
+    for (QWidget *each : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<frmGenerate *>(each); found && found->isVisible())
+            generator = found;
+    }
+    QVERIFY(generator);
+    QCOMPARE(generator->windowTitle(), u"Generate Password"_qs);
+    QCOMPARE(generator->txtPreview->text().size(), 20);
+    generator->txtLength->setValue(32);
+    QCOMPARE(generator->txtPreview->text().size(), 32);
+    generator->chkPassphrase->setChecked(true);
+    QCOMPARE(generator->txtPreview->text().count(u'-'), 5);
+    generator->chkPassphrase->setChecked(false);
+    const QString preview = generator->txtPreview->text();
+    QTest::mouseClick(generator->cmdUse, Qt::LeftButton);
+    QCOMPARE(dialog()->txtPassword->text(), preview);
+    QTest::mouseClick(dialog()->cmdAdd, Qt::LeftButton);
+    QList<Entry> expected = startEntries;
+    expected.append({ u"dave"_qs, preview, QString() });
+    QCOMPARE(m_fixture->vaultBytes(), vaultWith(expected));
 }
 
 QTEST_MAIN(tst_EntryCommands)
