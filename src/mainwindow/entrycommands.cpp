@@ -3,8 +3,10 @@
 #include "mainwindow/entrylistview.h"
 #include "mainwindow/frmadd.h"
 #include "mainwindow/frmchangesoutside.h"
+#include "mainwindow/strengthmeter.h"
 #include "platform/platform.h"
 #include "platform/weblinks.h"
+#include "vault/codepage1252.h"
 #include "vault/vault.h"
 #include "widgets/controls.h"
 #include "widgets/picturebutton.h"
@@ -46,6 +48,8 @@ void EntryCommands::openDialog()
         frmAdd *dialog = frmAdd::create(EntryDialogState.isAdd() ? nullptr : &values);
         QObject::connect(dialog, &frmAdd::saveRequested, dialog,
                          [this](const Entry &entry) { saveFromDialog(entry); });
+        dialog->strength->setNotes(
+            [this](const QString &password) { return passwordNotes(password); });
         return dialog;
     });
     m_dialog->cmdDelete->setFocus();
@@ -63,6 +67,29 @@ modGlobals::SaveOutcome EntryCommands::commit(EntryChange &change)
         followReplacedList();
     }
     return outcome;
+}
+
+QStringList EntryCommands::passwordNotes(const QString &password) const
+{
+    // Compared as the file holds passwords: no string is made per entry.
+    QByteArray typed = Codepage1252::encode(password);
+    const EntryStore &store = m_context.vault.store();
+    const int edited
+        = EntryDialogState.isAdd() ? -1 : m_context.model.rowOf(EntryDialogState.rowId);
+    qsizetype others = 0;
+    for (qsizetype row = 0; row < store.count(); ++row) {
+        if (row != edited && store.bytes(row, EntryStore::Password) == typed)
+            ++others;
+    }
+    sodium_memzero(typed.data(), size_t(typed.size()));
+    QStringList notes;
+    if (others == 1)
+        notes.append(QStringLiteral("Used by 1 other entry"));
+    else if (others > 1)
+        notes.append(QStringLiteral("Used by %1 other entries").arg(others));
+    if (!m_context.vault.MasterPassword().isEmpty() && password == m_context.vault.MasterPassword())
+        notes.append(QStringLiteral("Same as the master password"));
+    return notes;
 }
 
 void EntryCommands::lock()

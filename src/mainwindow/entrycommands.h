@@ -77,6 +77,9 @@ public:
     // it is found again by that hash.
     void lock();
     void unlock();
+    // What the entry dialog says of a password beside its strength: how many other entries use
+    // it, and whether it is the master password.
+    QStringList passwordNotes(const QString &password) const;
 
     frmAdd *entryDialog() const;
     void closeEntryDialog();

@@ -1,6 +1,7 @@
 #include "mainwindow/frmadd.h"
 
 #include "mainwindow/frmgenerate.h"
+#include "mainwindow/strengthmeter.h"
 
 #include "platform/platform.h"
 #include "presentation/branding.h"
@@ -25,6 +26,9 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect 
     return label;
 }
 
+// The lines of the password's strength, under the buttons.
+constexpr int StrengthTwips = 600;
+
 } // namespace
 
 frmAdd::frmAdd()
@@ -33,7 +37,8 @@ frmAdd::frmAdd()
     setObjectName(QStringLiteral("frmAdd"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(windowFont());
-    setFixedSize(Twips::toPixels(4680), Twips::toPixels(2610));
+    // Taller than the dialog always was by the strength's lines under the buttons.
+    setFixedSize(Twips::toPixels(4680), Twips::toPixels(2610 + StrengthTwips));
 
     SkinLabel1 = makeLabel(this, "SkinLabel1", QStringLiteral("Username:"),
                            Twips::rect(120, 120, 1155, 255));
@@ -67,6 +72,11 @@ frmAdd::frmAdd()
     cmdGenerate->setAutoDefault(false);
     cmdGenerate->setAccessibleName(QStringLiteral("Generate"));
     connect(cmdGenerate, &QPushButton::clicked, this, &frmAdd::openGenerator);
+    strength = new StrengthMeter(txtPassword, this);
+    strength->setGeometry(Twips::rect(120, 2610, 4455, StrengthTwips - 60));
+    strength->setUserWords([this] {
+        return QStringList { txtUsername->text(), txtWebsite->text() };
+    });
 
     QWidget::setTabOrder(cmdDelete, cmdAdd);
     QWidget::setTabOrder(cmdAdd, txtUsername);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class CapsLockWarning;
+class StrengthMeter;
 class PictureButton;
 class QLabel;
 class QPushButton;
@@ -31,6 +32,7 @@ public:
     PictureButton *cmdDelete;
     CapsLockWarning *lblCapsLock;
     QPushButton *cmdGenerate;
+    StrengthMeter *strength;
 
 Q_SIGNALS:
     // Save was pressed with values the vault can store. The dialog stays open, with what was

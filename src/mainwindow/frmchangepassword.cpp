@@ -1,5 +1,7 @@
 #include "mainwindow/frmchangepassword.h"
 
+#include "mainwindow/strengthmeter.h"
+
 #include "platform/platform.h"
 #include "vault/vaulttext.h"
 #include "widgets/capslockwarning.h"
@@ -40,6 +42,9 @@ frmChangePassword::frmChangePassword()
     txtCurrent = passwordBox(form, "txtCurrent", QStringLiteral("Current password:"));
     txtNew = passwordBox(form, "txtNew", QStringLiteral("New password:"));
     txtRetype = passwordBox(form, "txtRetype", QStringLiteral("Retype new password:"));
+    // Under the new password's box.
+    strength = new StrengthMeter(txtNew);
+    form->insertRow(2, QString(), strength);
     lblCapsLock = new CapsLockWarning;
     for (QLineEdit *box : { txtCurrent, txtNew, txtRetype })
         lblCapsLock->watch(box);

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class CapsLockWarning;
+class StrengthMeter;
 class QLineEdit;
 class QPushButton;
 
@@ -22,6 +23,7 @@ public:
     QPushButton *cmdChange;
     QPushButton *cmdCancel;
     CapsLockWarning *lblCapsLock;
+    StrengthMeter *strength;
 
 Q_SIGNALS:
     void changeRequested(const QString &current, const QString &newPassword);

@@ -1,6 +1,7 @@
 #include "startup/frmpass.h"
 
 #include "mainwindow/form1.h"
+#include "mainwindow/strengthmeter.h"
 #include "platform/platform.h"
 #include "presentation/branding.h"
 #include "presentation/modskin.h"
@@ -106,6 +107,9 @@ frmPass::frmPass(Form1 &main)
     lblCapsLock->setGeometry(Twips::rect(120, 1320, 4260, 255));
     lblCapsLock->watch(txtPass);
     lblCapsLock->watch(txtPass2);
+    // A new master password's strength, in create mode, under the buttons.
+    strength = new StrengthMeter(txtPass, this);
+    strength->hide();
     // Made after the boxes, so that it goes after them when the gate is destroyed.
     auto *asterisks = new PasswordCharacterStyle;
     asterisks->setParent(this);
@@ -218,6 +222,9 @@ void frmPass::layOutCreateMode()
     setTop(cmdOK, buttonTop);
     setTop(cmdCancel, buttonTop);
     setTop(lblCapsLock, buttonTop + 60);
+    strength->setGeometry(
+        Twips::rect(120, buttonTop + Twips::fromPixels(cmdOK->height()) + 30, 6615, 450));
+    strength->show();
     setTop(SkinLabel3, retypeTop);
     SkinLabel3->show();
     setTop(SkinLabel2, 1700);

@@ -9,6 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class CapsLockWarning;
+class StrengthMeter;
 
 // The master password gate. In create mode it asks for a new master password twice; in verify
 // mode for the stored one, three tries at most. It stays above other windows and keeps the main
@@ -37,6 +38,7 @@ public:
     QPushButton *cmdCancel;
     QTimer *Timer1;
     CapsLockWarning *lblCapsLock;
+    StrengthMeter *strength;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -4,6 +4,7 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/frmadd.h"
 #include "mainwindow/frmgenerate.h"
+#include "mainwindow/strengthmeter.h"
 #include "support/filesizelimit.h"
 #include "support/fixturetest.h"
 #include "vault/entrystore.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -59,6 +61,8 @@ private Q_SLOTS:
     void longFieldsSurviveAnEdit();
     void everyStepIsUndoneAndRedone();
     void generatedPasswordIsSaved();
+    void strengthAndReuseAreShown_data();
+    void strengthAndReuseAreShown();
 
 private:
     Form1 *open(const QList<Entry> &entries);
@@ -126,7 +130,8 @@ void tst_EntryCommands::addThroughTheDialog()
     QCOMPARE(dialog()->focusWidget(), dialog()->cmdDelete);
     QVERIFY(dialog()->txtUsername->text().isEmpty());
     QCOMPARE(dialog()->txtPassword->echoMode(), QLineEdit::Normal);
-    QCOMPARE(dialog()->size(), QSize(312, 174));
+    // The window of old, taller by the strength's lines under its buttons.
+    QCOMPARE(dialog()->size(), QSize(312, 214));
     QCOMPARE(dialog()->cmdAdd->text(), u"Save"_qs);
     QCOMPARE(dialog()->cmdDelete->text(), u"Cancel"_qs);
     QCOMPARE(dialog()->txtWebsite->accessibleName(), u"Website"_qs);
@@ -648,6 +653,40 @@ void tst_EntryCommands::generatedPasswordIsSaved()
     QList<Entry> expected = startEntries;
     expected.append({ u"dave"_qs, preview, QString() });
     QCOMPARE(m_fixture->vaultBytes(), vaultWith(expected));
+}
+
+void tst_EntryCommands::strengthAndReuseAreShown_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("strength");
+    QTest::addColumn<QString>("notes");
+    QTest::newRow("common word") << u"password"_qs << u"very weak"_qs << QString();
+    QTest::newRow("used by another entry")
+        << u"b-pass"_qs << QString() << u"Used by 1 other entry"_qs;
+    QTest::newRow("the master password")
+        << u"master"_qs << QString() << u"Same as the master password"_qs;
+    QTest::newRow("the user name") << u"alice"_qs << u"very weak"_qs << QString();
+    QTest::newRow("long and random")
+        << u"q7#Rv!2zT%w9Lp@x4Bn&"_qs << u"very strong"_qs << QString();
+}
+
+void tst_EntryCommands::strengthAndReuseAreShown()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, strength);
+    QFETCH(QString, notes);
+    select({ 0 });
+    m_form->commands().Edit();
+    dialog()->txtPassword->setText(password);
+    const QString said = dialog()->strength->lblStrength->text();
+    QVERIFY2(said.contains(u", about 10^"_qs) && said.endsWith(u" guesses"_qs), qPrintable(said));
+    if (!strength.isEmpty())
+        QVERIFY2(said.startsWith(strength + u','), qPrintable(said));
+    QCOMPARE(dialog()->strength->lblNotes->text(), notes);
+    // It informs; the save goes through.
+    QTest::mouseClick(dialog()->cmdAdd, Qt::LeftButton);
+    QTRY_VERIFY(!dialog());
+    QCOMPARE(m_form->entryModel()->entryAt(0).password, password);
 }
 
 QTEST_MAIN(tst_EntryCommands)

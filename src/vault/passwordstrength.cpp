@@ -1,0 +1,81 @@
+#include "vault/passwordstrength.h"
+
+#include <sodium.h>
+#include <zxcvbn.h>
+
+#include <cmath>
+#include <vector>
+
+namespace PasswordStrength {
+
+namespace {
+
+// zxcvbn's own score bands, by guesses: below 10^3, 10^6, 10^8 and 10^10.
+Level levelOf(double log10Guesses)
+{
+    if (log10Guesses < 3)
+        return Level::VeryWeak;
+    if (log10Guesses < 6)
+        return Level::Weak;
+    if (log10Guesses < 8)
+        return Level::Fair;
+    if (log10Guesses < 10)
+        return Level::Strong;
+    return Level::VeryStrong;
+}
+
+void wipe(QByteArray &bytes)
+{
+    if (!bytes.isEmpty())
+        sodium_memzero(bytes.data(), size_t(bytes.size()));
+}
+
+} // namespace
+
+Estimate estimate(const QString &password, const QStringList &userWords)
+{
+    QByteArray typed = password.toUtf8();
+    std::vector<QByteArray> words;
+    for (const QString &userWord : userWords) {
+        if (!userWord.isEmpty())
+            words.push_back(userWord.toUtf8());
+    }
+    std::vector<const char *> dictionary;
+    for (const QByteArray &userWord : words)
+        dictionary.push_back(userWord.constData());
+    dictionary.push_back(nullptr);
+    // The entropy zxcvbn gives is the base-2 logarithm of its estimated guesses.
+    const double bits
+        = password.isEmpty() ? 0 : ZxcvbnMatch(typed.constData(), dictionary.data(), nullptr);
+    wipe(typed);
+    for (QByteArray &userWord : words)
+        wipe(userWord);
+    Estimate result;
+    result.log10Guesses = bits * std::log10(2.0);
+    result.level = levelOf(result.log10Guesses);
+    return result;
+}
+
+QString word(Level level)
+{
+    switch (level) {
+    case Level::VeryWeak:
+        return QStringLiteral("very weak");
+    case Level::Weak:
+        return QStringLiteral("weak");
+    case Level::Fair:
+        return QStringLiteral("fair");
+    case Level::Strong:
+        return QStringLiteral("strong");
+    case Level::VeryStrong:
+        break;
+    }
+    return QStringLiteral("very strong");
+}
+
+QString guessesText(const Estimate &estimate)
+{
+    return QStringLiteral("about 10^%1 guesses").arg(qRound(estimate.log10Guesses));
+}
+
+} // namespace PasswordStrength
