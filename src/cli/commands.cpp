@@ -64,6 +64,8 @@ std::span<const CompanionCommand> companionCommands()
         { "backups", "", "list the backups of the vault", describeBackups, backups },
         { "restore", "BACKUP", "make the vault's entries a backup's", describeRestore, restore },
         { "merge", "FILE", "merge another copy of the vault into it", describeMerge, merge },
+        { "audit", "", "list the entries whose passwords have something to fix", describeAudit,
+          audit },
     };
     return commands;
 }

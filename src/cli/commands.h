@@ -55,6 +55,8 @@ void describeBackups(QCommandLineParser &parser);
 int backups(Companion &companion, QCommandLineParser &parser);
 void describeRestore(QCommandLineParser &parser);
 int restore(Companion &companion, QCommandLineParser &parser);
+void describeAudit(QCommandLineParser &parser);
+int audit(Companion &companion, QCommandLineParser &parser);
 void describeMerge(QCommandLineParser &parser);
 int merge(Companion &companion, QCommandLineParser &parser);
 void describeSeal(QCommandLineParser &parser);

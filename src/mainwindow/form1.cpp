@@ -6,6 +6,7 @@
 #include "mainwindow/frmadd.h"
 #include "mainwindow/frmchangepassword.h"
 #include "mainwindow/frmchangesoutside.h"
+#include "mainwindow/frmreport.h"
 #include "mainwindow/frmrestore.h"
 #include "mainwindow/frmseal.h"
 #include "mainwindow/frmsettings.h"
@@ -189,6 +190,8 @@ void Form1::createMenus()
     for (int i = 0; i < int(mnuDataItem.size()); ++i)
         mnuDataItem[i] = addItem(mnuData, QStringLiteral("mnuDataItem"), i, dataCaptions[i]);
     mnuData->addSeparator();
+    mnuReport = mnuData->addAction(QStringLiteral("Password Report..."));
+    mnuReport->setObjectName(QStringLiteral("mnuReport"));
     mnuUndo = mnuData->addAction(QStringLiteral("Undo"));
     mnuUndo->setObjectName(QStringLiteral("mnuUndo"));
     mnuUndo->setShortcut(QKeySequence::Undo);
@@ -251,6 +254,7 @@ void Form1::connectCommands()
     connect(mnuLock, &QAction::triggered, this, &Form1::lock);
     connect(mnuSettings, &QAction::triggered, this, &Form1::openSettings);
     connect(mnuSeal, &QAction::triggered, this, &Form1::openSeal);
+    connect(mnuReport, &QAction::triggered, this, &Form1::openReport);
     connect(mnuClearClipboard, &QAction::triggered, this, [this] { m_clipboard.clearAll(); });
     connect(mnuUndo, &QAction::triggered, this, [this] { m_commands->Undo(); });
     connect(mnuRedo, &QAction::triggered, this, [this] { m_commands->Redo(); });
@@ -323,10 +327,13 @@ void Form1::lock()
             m_lockedSelection.append(row);
     }
     m_lockedWindows.clear();
-    const QList<QWidget *> windows = {
-        m_help.data(),           m_about.data(),      m_changePassword.data(),  m_restore.data(),
-        m_settingsWindow.data(), m_sealWindow.data(), m_commands->entryDialog()
-    };
+    // The report lists entries: it goes rather than waits hidden.
+    if (m_report)
+        m_report->close();
+    const QList<QWidget *> windows
+        = { m_help.data(),    m_about.data(),           m_changePassword.data(),
+            m_restore.data(), m_settingsWindow.data(),  m_sealWindow.data(),
+            m_report.data(),  m_commands->entryDialog() };
     for (QWidget *window : windows) {
         if (window && window->isVisible()) {
             m_lockedWindows.append(window);
@@ -394,6 +401,21 @@ void Form1::openSeal()
         connect(window, &frmSeal::sealRequested, this,
                 [this, window](const QString &password) { sealRequested(*window, password); });
         return window;
+    });
+}
+
+void Form1::openReport()
+{
+    // Made anew each time: the entries change with every save.
+    if (m_report)
+        m_report->close();
+    Controls::showOnce(m_report, [this] {
+        return new frmReport(m_vault, [this](int row) {
+            lstPass->clearSelection();
+            lstPass->setRowSelected(row, true);
+            lstPass->scrollTo(entryModel()->index(row, 0));
+            m_commands->Edit();
+        });
     });
 }
 
@@ -686,7 +708,7 @@ void Form1::closeOtherWindows()
     const QList<QWidget *> windows
         = { m_help.data(),           m_about.data(),          m_commands->entryDialog(),
             m_splash.data(),         m_changePassword.data(), m_restore.data(),
-            m_settingsWindow.data(), m_sealWindow.data() };
+            m_settingsWindow.data(), m_sealWindow.data(),     m_report.data() };
     for (QWidget *window : windows) {
         if (window)
             window->close();

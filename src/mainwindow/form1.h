@@ -26,6 +26,7 @@ class Vault;
 class frmAbout;
 class frmChangePassword;
 class frmRestore;
+class frmReport;
 class frmSeal;
 class frmSettings;
 class frmWebsite;
@@ -78,6 +79,7 @@ public:
     void openSettings();
     // Seals the vault, or unseals a sealed one, after saying what that means.
     void openSeal();
+    void openReport();
     const ProgramSettings &settings() const { return m_settings; }
     // Runs every second: locks after the idle time set, and takes a copied password off the
     // clipboard when its time has come. Tests move the platform's clock and call it.
@@ -118,6 +120,7 @@ public:
     QAction *mnuSettings;
     QAction *mnuSeal;
     QAction *mnuClearClipboard;
+    QAction *mnuReport;
     QAction *mnuUndo;
     QAction *mnuRedo;
 
@@ -158,6 +161,7 @@ private:
     qint64 m_lastInput = 0;
     QPointer<frmSettings> m_settingsWindow;
     QPointer<frmSeal> m_sealWindow;
+    QPointer<frmReport> m_report;
     // What a lock hid, to be shown again: the selected rows and the windows.
     QList<int> m_lockedSelection;
     QList<QPointer<QWidget>> m_lockedWindows;

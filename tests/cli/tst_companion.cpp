@@ -1,6 +1,6 @@
 #include "cli/csvfile.h"
-#include "vault/passwordgenerator.h"
 #include "vault/cipher.h"
+#include "vault/passwordgenerator.h"
 #include "vault/sealedvault.h"
 #include "vault/vaultfile.h"
 #include "vault/vaultsession.h"
@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -701,6 +704,16 @@ void tst_Companion::backupsAreListedRestoredAndMerged()
     QVERIFY2(merged.err.startsWith(u"Merged 2 changes from "_qs), qPrintable(merged.err));
     QCOMPARE(vaultBytes(),
              VaultFile::serialize(Master, { a, { u"a"_qs, u"9"_qs, u"x"_qs }, b, d }));
+    // The audit names what to fix, without a password, and exits 1.
+    const Result audited
+        = run({ u"audit"_qs, u"--format"_qs, u"json"_qs, u"--password-stdin"_qs }, master);
+    QCOMPARE(audited.status, 1);
+    const QJsonArray findings = QJsonDocument::fromJson(audited.out.toUtf8()).array();
+    QCOMPARE(findings.size(), 4);
+    QCOMPARE(findings[1].toObject()[u"row"_qs].toInt(), 2);
+    QCOMPARE(findings[1].toObject()[u"reasons"_qs].toArray(), QJsonArray({ u"weak"_qs }));
+    QVERIFY(!findings[1].toObject().contains(u"password"_qs));
+    QVERIFY(!audited.out.contains(u"\"9\""_qs));
     // The export never writes over a conflict copy either.
     QCOMPARE(run({ u"export"_qs, copy, u"--password-stdin"_qs }, master).status, 2);
 }

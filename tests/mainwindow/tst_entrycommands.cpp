@@ -4,6 +4,7 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/frmadd.h"
 #include "mainwindow/frmgenerate.h"
+#include "mainwindow/frmreport.h"
 #include "mainwindow/strengthmeter.h"
 #include "support/filesizelimit.h"
 #include "support/fixturetest.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -61,6 +63,7 @@ private Q_SLOTS:
     void longFieldsSurviveAnEdit();
     void everyStepIsUndoneAndRedone();
     void generatedPasswordIsSaved();
+    void reportListsWithoutPasswords();
     void strengthAndReuseAreShown_data();
     void strengthAndReuseAreShown();
 
@@ -687,6 +690,41 @@ void tst_EntryCommands::strengthAndReuseAreShown()
     QTest::mouseClick(dialog()->cmdAdd, Qt::LeftButton);
     QTRY_VERIFY(!dialog());
     QCOMPARE(m_form->entryModel()->entryAt(0).password, password);
+}
+
+void tst_EntryCommands::reportListsWithoutPasswords()
+{
+    // carol and dave share a password, and dave's is the master password too.
+    reopen({ startEntries[0],
+             startEntries[1],
+             { u"carol"_qs, u"master"_qs, QString() },
+             { u"dave"_qs, u"master"_qs, u"d.example"_qs } });
+    m_form->mnuReport->trigger();
+    frmReport *report = nullptr;
+    for (QWidget *each : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<frmReport *>(each); found && found->isVisible())
+            report = found;
+    }
+    QVERIFY(report);
+    QCOMPARE(report->windowTitle(), u"Password Report"_qs);
+    QMap<QString, QString> reasons;
+    for (int i = 0; i < report->lstReport->topLevelItemCount(); ++i)
+        reasons[report->lstReport->topLevelItem(i)->text(0)]
+            = report->lstReport->topLevelItem(i)->text(2);
+    QCOMPARE(reasons[u"carol"_qs],
+             u"weak; reused by 2 entries; same as the master password; no location"_qs);
+    QCOMPARE(reasons[u"dave"_qs], u"weak; reused by 2 entries; same as the master password"_qs);
+    const QByteArray csv = report->csv();
+    QVERIFY(csv.startsWith("Username,Website/Location,Reasons\r\n"));
+    for (const QByteArray secret : { "a-pass", "b-pass", "master\r", "master," })
+        QVERIFY2(!csv.contains(secret), secret.constData());
+
+    // Enter on a row opens that entry in the entry dialog.
+    QTreeWidgetItem *dave = report->lstReport->findItems(u"dave"_qs, Qt::MatchExactly).value(0);
+    report->lstReport->setCurrentItem(dave);
+    QTest::keyClick(report->lstReport, Qt::Key_Return);
+    QVERIFY(dialog());
+    QCOMPARE(dialog()->txtUsername->text(), u"dave"_qs);
 }
 
 QTEST_MAIN(tst_EntryCommands)

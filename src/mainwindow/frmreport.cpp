@@ -1,0 +1,150 @@
+#include "mainwindow/frmreport.h"
+
+#include "platform/platform.h"
+#include "vault/passwordaudit.h"
+#include "vault/vault.h"
+#include "widgets/controls.h"
+#include "widgets/windowfont.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QByteArray csvField(const QString &text)
+{
+    QString field = text;
+    if (field.contains(u'"') || field.contains(u',') || field.contains(u'\n')
+        || field.contains(u'\r'))
+        field = u'"' + field.replace(u"\""_qs, u"\"\""_qs) + u'"';
+    return field.toUtf8();
+}
+
+// Enter on a row opens it, as a double click does.
+class ReportList : public QTreeWidget
+{
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
+            Q_EMIT itemActivated(currentItem(), 0);
+            return;
+        }
+        QTreeWidget::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
+frmReport::frmReport(const Vault &vault, std::function<void(int)> open)
+    : QWidget(nullptr, Controls::DialogFlags)
+    , m_vault(vault)
+    , m_open(std::move(open))
+{
+    setObjectName(QStringLiteral("frmReport"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(windowFont());
+    setWindowTitle(QStringLiteral("Password Report"));
+
+    cboWeakBelow = new QComboBox;
+    cboWeakBelow->setObjectName(QStringLiteral("cboWeakBelow"));
+    for (int level = 0; level <= int(PasswordStrength::Level::VeryStrong); ++level)
+        cboWeakBelow->addItem(PasswordStrength::word(PasswordStrength::Level(level)));
+    cboWeakBelow->setCurrentIndex(int(PasswordStrength::Level::Fair));
+    auto *caption = new QLabel(QStringLiteral("Weak below:"));
+    caption->setBuddy(cboWeakBelow);
+    cboWeakBelow->setAccessibleName(QStringLiteral("Weak below"));
+
+    lstReport = new ReportList;
+    lstReport->setObjectName(QStringLiteral("lstReport"));
+    lstReport->setAccessibleName(QStringLiteral("Password Report"));
+    lstReport->setHeaderLabels({ QStringLiteral("Username"), QStringLiteral("Website/Location"),
+                                 QStringLiteral("Reasons") });
+    lstReport->setRootIsDecorated(false);
+    lstReport->setSortingEnabled(true);
+    lstReport->setUniformRowHeights(true);
+    lstReport->header()->setStretchLastSection(true);
+
+    cmdExport = new QPushButton(QStringLiteral("Export..."));
+    cmdExport->setObjectName(QStringLiteral("cmdExport"));
+    cmdClose = new QPushButton(QStringLiteral("Close"));
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    auto *top = new QHBoxLayout;
+    top->addWidget(caption);
+    top->addWidget(cboWeakBelow);
+    top->addStretch();
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdExport);
+    buttons->addWidget(cmdClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(lstReport, 1);
+    layout->addLayout(buttons);
+    resize(640, 400);
+
+    connect(cboWeakBelow, &QComboBox::currentIndexChanged, this, &frmReport::fill);
+    connect(lstReport, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem *item) { m_open(item->data(0, Qt::UserRole).toInt()); });
+    connect(cmdExport, &QPushButton::clicked, this, &frmReport::exportReport);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    fill();
+}
+
+void frmReport::fill()
+{
+    lstReport->clear();
+    const EntryStore &store = m_vault.store();
+    const auto findings = PasswordAudit::audit(
+        store, m_vault.MasterPassword(), PasswordStrength::Level(cboWeakBelow->currentIndex()));
+    QList<QTreeWidgetItem *> items;
+    for (const PasswordAudit::Finding &finding : findings) {
+        auto *item = new QTreeWidgetItem({ store.text(finding.row, EntryStore::Username),
+                                           store.text(finding.row, EntryStore::Location),
+                                           finding.reasons.join(QStringLiteral("; ")) });
+        item->setData(0, Qt::UserRole, int(finding.row));
+        items.append(item);
+    }
+    lstReport->addTopLevelItems(items);
+    if (!items.isEmpty())
+        lstReport->setCurrentItem(lstReport->topLevelItem(0));
+    for (int column = 0; column < 2; ++column)
+        lstReport->resizeColumnToContents(column);
+}
+
+QByteArray frmReport::csv() const
+{
+    QByteArray text = "Username,Website/Location,Reasons\r\n";
+    for (int i = 0; i < lstReport->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = lstReport->topLevelItem(i);
+        text += csvField(item->text(0)) + ',' + csvField(item->text(1)) + ','
+            + csvField(item->text(2)) + "\r\n";
+    }
+    return text;
+}
+
+void frmReport::exportReport()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Report"),
+                                                      QStringLiteral("password-report.csv"),
+                                                      QStringLiteral("CSV files (*.csv)"));
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    const QByteArray text = csv();
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        MsgBox(this,
+               QStringLiteral("The report could not be written to \"%1\": %2")
+                   .arg(path, file.errorString()));
+}

@@ -1,0 +1,77 @@
+#include "vault/passwordaudit.h"
+
+#include "vault/codepage1252.h"
+#include "vault/entrystore.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+namespace PasswordAudit {
+
+namespace {
+
+// Whether each entry's password is weaker than asked, estimated on as many threads as the
+// machine has, each taking every n-th entry.
+std::vector<char> weakness(const EntryStore &entries, PasswordStrength::Level weakBelow)
+{
+    std::vector<char> weak(size_t(entries.count()), 0);
+    const auto work = [&](qsizetype first, qsizetype step) {
+        for (qsizetype row = first; row < entries.count(); row += step) {
+            const QString password = entries.text(row, EntryStore::Password);
+            const PasswordStrength::Estimate estimate
+                = PasswordStrength::estimate(password,
+                                             { entries.text(row, EntryStore::Username),
+                                               entries.text(row, EntryStore::Location) });
+            weak[size_t(row)] = estimate.level < weakBelow;
+        }
+    };
+    const qsizetype threads
+        = std::clamp<qsizetype>(qsizetype(std::thread::hardware_concurrency()), 1, 16);
+    std::vector<std::thread> running;
+    try {
+        for (qsizetype first = 1; first < threads; ++first)
+            running.emplace_back(work, first, threads);
+    } catch (const std::system_error &) {
+        // No more threads to be had: this one takes what they would have.
+    }
+    for (qsizetype first = qsizetype(running.size()) + 1; first < threads; ++first)
+        work(first, threads);
+    work(0, threads);
+    for (std::thread &thread : running)
+        thread.join();
+    return weak;
+}
+
+} // namespace
+
+QList<Finding> audit(const EntryStore &entries, const QString &masterPassword,
+                     PasswordStrength::Level weakBelow)
+{
+    QHash<QByteArrayView, qsizetype> sharing;
+    for (qsizetype row = 0; row < entries.count(); ++row)
+        ++sharing[entries.bytes(row, EntryStore::Password)];
+    const QByteArray master = Codepage1252::encode(masterPassword);
+    const std::vector<char> weak = weakness(entries, weakBelow);
+
+    QList<Finding> findings;
+    for (qsizetype row = 0; row < entries.count(); ++row) {
+        const QByteArrayView password = entries.bytes(row, EntryStore::Password);
+        Finding finding { row, {} };
+        if (weak[size_t(row)])
+            finding.reasons.append(QStringLiteral("weak"));
+        if (const qsizetype shared = sharing.value(password); shared > 1)
+            finding.reasons.append(QStringLiteral("reused by %1 entries").arg(shared));
+        if (!masterPassword.isEmpty() && password == master)
+            finding.reasons.append(QStringLiteral("same as the master password"));
+        if (entries.bytes(row, EntryStore::Location).isEmpty())
+            finding.reasons.append(QStringLiteral("no location"));
+        if (!finding.reasons.isEmpty())
+            findings.append(finding);
+    }
+    return findings;
+}
+
+} // namespace PasswordAudit
