@@ -12,6 +12,7 @@
 #include "vault/atomicfile.h"
 #include "vault/cipher.h"
 #include "vault/entrystore.h"
+#include "vault/passwordaudit.h"
 #include "vault/vault.h"
 #include "vault/vaultmerge.h"
 #include "vault/vaultsession.h"
@@ -589,6 +590,27 @@ int main(int argc, char *argv[])
             } },
         });
         report("undo of one change / the save it makes", times[1] / times[0], 1.5);
+    }
+
+    // The password report, zxcvbn's estimate of every password included, against decoding the
+    // vault.
+    if (wanted("report")) {
+        VaultRecords decoded;
+        if (!VaultSession(vault->dir.path()).read(&decoded))
+            qFatal("cannot read the benchmark vault");
+        const auto times = interleaved({
+            { [&] {
+                EntryStore store;
+                QString firstLine;
+                size_t hash = 0;
+                if (EntryStore::readFile(vault->vault, &store, &firstLine, &hash)
+                    != EntryStore::ReadResult::Read)
+                    std::abort();
+            } },
+            { [&] { PasswordAudit::audit(decoded.store, decoded.firstLine); } },
+        });
+        report("password report / decoding the vault", times[1] / times[0], 3);
+        figure("the password report", times[1], "ms");
     }
 
     // Unlocking a sealed vault with the default parameters: deriving the key and opening the seal.
