@@ -43,6 +43,8 @@ public:
     QList<Entry> entries() const { return rows().entries(); }
     Entry entryAt(int row) const { return rows().entry(row); }
     QString text(int row, int column) const { return rows().text(row, column); }
+    // The rows as the store holds them.
+    const EntryStore &store() const { return rows(); }
     RowId idAt(int row) const { return m_ids.at(row); }
     // The row that carries the id, or -1 when it has been removed.
     int rowOf(RowId id) const;

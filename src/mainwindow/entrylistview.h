@@ -2,9 +2,12 @@
 
 #include <QTreeView>
 
+class EntryFilter;
 class EntryListModel;
 
-// The entry list: a report of three columns, whole rows selected, nothing edited in place.
+// The entry list: a report of three columns, whole rows selected, nothing edited in place. It
+// shows the rows its filter lets through; rows are always counted as the list's model counts
+// them (the vault's order), shown or not.
 class EntryListView : public QTreeView
 {
     Q_OBJECT
@@ -13,6 +16,11 @@ public:
     explicit EntryListView(QWidget *parent = nullptr);
 
     EntryListModel *entryModel() const { return m_model; }
+    EntryFilter *filter() const { return m_filter; }
+    // The rows shown, and the one row shown when there is just one (else -1).
+    int shownCount() const;
+    int onlyShownRow() const;
+    void scrollToRow(int row);
 
     // The first selected row from the top of the list as shown, or -1.
     int selectedRow() const;
@@ -28,5 +36,8 @@ Q_SIGNALS:
 private:
     void showSortState();
 
+    QModelIndex shownIndex(int row) const;
+
     EntryListModel *m_model;
+    EntryFilter *m_filter;
 };

@@ -1,6 +1,7 @@
 #include "mainwindow/form1.h"
 
 #include "mainwindow/entrycommands.h"
+#include "mainwindow/entryfilter.h"
 #include "mainwindow/entrylistmodel.h"
 #include "mainwindow/entrylistview.h"
 #include "mainwindow/frmadd.h"
@@ -31,15 +32,21 @@
 #include "widgets/windowfont.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -105,6 +112,8 @@ Form1::Form1(Vault &vault, QWidget *parent)
     lstPass->setObjectName(QStringLiteral("lstPass"));
     lstPass->setAccessibleName(QStringLiteral("Entries"));
     lstPass->setGeometry(Twips::rect(m_listLeftTwips, m_listTopTwips, 8895, 4215));
+
+    createFindBar(client);
 
     wbBanner = new BannerView(client);
     wbBanner->setObjectName(QStringLiteral("wbBanner"));
@@ -190,6 +199,9 @@ void Form1::createMenus()
     for (int i = 0; i < int(mnuDataItem.size()); ++i)
         mnuDataItem[i] = addItem(mnuData, QStringLiteral("mnuDataItem"), i, dataCaptions[i]);
     mnuData->addSeparator();
+    mnuFind = mnuData->addAction(QStringLiteral("Find..."));
+    mnuFind->setObjectName(QStringLiteral("mnuFind"));
+    mnuFind->setShortcut(QKeySequence::Find);
     mnuReport = mnuData->addAction(QStringLiteral("Password Report..."));
     mnuReport->setObjectName(QStringLiteral("mnuReport"));
     mnuUndo = mnuData->addAction(QStringLiteral("Undo"));
@@ -255,6 +267,11 @@ void Form1::connectCommands()
     connect(mnuSettings, &QAction::triggered, this, &Form1::openSettings);
     connect(mnuSeal, &QAction::triggered, this, &Form1::openSeal);
     connect(mnuReport, &QAction::triggered, this, &Form1::openReport);
+    connect(mnuFind, &QAction::triggered, this, &Form1::openFind);
+    // "/" in the list opens the find bar too, as in browsers and file managers.
+    auto *slash = new QShortcut(QKeySequence(Qt::Key_Slash), lstPass);
+    slash->setContext(Qt::WidgetShortcut);
+    connect(slash, &QShortcut::activated, this, &Form1::openFind);
     connect(mnuClearClipboard, &QAction::triggered, this, [this] { m_clipboard.clearAll(); });
     connect(mnuUndo, &QAction::triggered, this, [this] { m_commands->Undo(); });
     connect(mnuRedo, &QAction::triggered, this, [this] { m_commands->Redo(); });
@@ -404,6 +421,96 @@ void Form1::openSeal()
     });
 }
 
+void Form1::createFindBar(QWidget *client)
+{
+    findBar = new QWidget(client);
+    findBar->setObjectName(QStringLiteral("findBar"));
+    auto *caption = new QLabel(QStringLiteral("Find:"), findBar);
+    txtFind = new QLineEdit(findBar);
+    txtFind->setObjectName(QStringLiteral("txtFind"));
+    txtFind->setAccessibleName(QStringLiteral("Find"));
+    txtFind->setClearButtonEnabled(false);
+    caption->setBuddy(txtFind);
+    chkFindPasswords = new QCheckBox(QStringLiteral("Search passwords"), findBar);
+    chkFindPasswords->setObjectName(QStringLiteral("chkFindPasswords"));
+    cmdCloseFind = new QToolButton(findBar);
+    cmdCloseFind->setObjectName(QStringLiteral("cmdCloseFind"));
+    cmdCloseFind->setText(QStringLiteral("\u00d7"));
+    cmdCloseFind->setAccessibleName(QStringLiteral("Close Find"));
+    cmdCloseFind->setToolTip(QStringLiteral("Close Find"));
+    auto *layout = new QHBoxLayout(findBar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(caption);
+    layout->addWidget(txtFind, 1);
+    layout->addWidget(chkFindPasswords);
+    layout->addWidget(cmdCloseFind);
+    findBar->hide();
+    txtFind->installEventFilter(this);
+
+    connect(txtFind, &QLineEdit::textChanged, this, &Form1::findTextChanged);
+    connect(txtFind, &QLineEdit::returnPressed, this, &Form1::copyFoundPassword);
+    connect(chkFindPasswords, &QCheckBox::toggled, this, [this](bool searching) {
+        lstPass->filter()->setSearchingPasswords(searching);
+        findTextChanged();
+    });
+    connect(cmdCloseFind, &QToolButton::clicked, this, &Form1::closeFind);
+    // The count follows changes saved while finding.
+    for (const auto signal :
+         { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
+        connect(lstPass->filter(), signal, this, [this] {
+            if (findBar->isVisible() && !txtFind->text().isEmpty())
+                findTextChanged();
+        });
+}
+
+void Form1::openFind()
+{
+    if (!m_vault.isAdmitted())
+        return;
+    if (!findBar->isVisible()) {
+        findBar->show();
+        placeList();
+    }
+    txtFind->setFocus();
+    txtFind->selectAll();
+}
+
+void Form1::closeFind()
+{
+    txtFind->clear();
+    lstPass->filter()->setText(QString());
+    findBar->hide();
+    placeList();
+    lstPass->setFocus();
+}
+
+void Form1::findTextChanged()
+{
+    lstPass->filter()->setText(txtFind->text());
+    if (txtFind->text().isEmpty())
+        return;
+    SetStatus(QStringLiteral("%1 of %2 entries").arg(lstPass->shownCount()).arg(m_vault.count()));
+}
+
+void Form1::copyFoundPassword()
+{
+    if (lstPass->selectedRow() < 0) {
+        const int only = lstPass->onlyShownRow();
+        if (only >= 0)
+            lstPass->setRowSelected(only, true);
+    }
+    m_commands->Copy(EntryListModel::PasswordColumn);
+}
+
+void Form1::placeList()
+{
+    const int findHeight = 420;
+    const int top = m_listTopTwips + (findBar->isVisible() ? findHeight : 0);
+    findBar->setGeometry(Twips::rect(m_listLeftTwips, m_listTopTwips, 8895, findHeight - 60));
+    lstPass->move(lstPass->x(), Twips::toPixels(top));
+    applyResizeRule();
+}
+
 void Form1::openReport()
 {
     // Made anew each time: the entries change with every save.
@@ -413,7 +520,7 @@ void Form1::openReport()
         return new frmReport(m_vault, [this](int row) {
             lstPass->clearSelection();
             lstPass->setRowSelected(row, true);
-            lstPass->scrollTo(entryModel()->index(row, 0));
+            lstPass->scrollToRow(row);
             m_commands->Edit();
         });
     });
@@ -446,6 +553,15 @@ void Form1::sealRequested(frmSeal &window, const QString &password)
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
+    // Escape in the find box: the text goes, and a second Escape closes the bar.
+    if (watched == txtFind && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        if (txtFind->text().isEmpty())
+            closeFind();
+        else
+            txtFind->clear();
+        return true;
+    }
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
@@ -618,7 +734,9 @@ void Form1::applyResizeRule()
     const int outerHeight = Twips::fromPixels(frameGeometry().height());
     // The absolute values keep the list from ever getting a negative size.
     const int width = std::abs(outerWidth - 2 * m_listLeftTwips);
-    const int height = std::abs(outerHeight - m_listTopTwips - 1000);
+    // The find bar, while it shows, takes its height from the list.
+    const int findTwips = findBar->isVisible() ? 420 : 0;
+    const int height = std::abs(outerHeight - m_listTopTwips - findTwips - 1000);
     lstPass->resize(Twips::toPixels(width), Twips::toPixels(height));
 }
 

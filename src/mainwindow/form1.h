@@ -19,7 +19,10 @@ class Form8;
 class PictureBox;
 class PictureButton;
 class QAction;
+class QCheckBox;
 class QLabel;
+class QLineEdit;
+class QToolButton;
 class QMenu;
 class QStatusBar;
 class Vault;
@@ -80,6 +83,9 @@ public:
     // Seals the vault, or unseals a sealed one, after saying what that means.
     void openSeal();
     void openReport();
+    // The find bar above the list: the list shows only the entries that hold what is typed.
+    void openFind();
+    void closeFind();
     const ProgramSettings &settings() const { return m_settings; }
     // Runs every second: locks after the idle time set, and takes a copied password off the
     // clipboard when its time has come. Tests move the platform's clock and call it.
@@ -120,7 +126,12 @@ public:
     QAction *mnuSettings;
     QAction *mnuSeal;
     QAction *mnuClearClipboard;
+    QAction *mnuFind;
     QAction *mnuReport;
+    QWidget *findBar;
+    QLineEdit *txtFind;
+    QCheckBox *chkFindPasswords;
+    QToolButton *cmdCloseFind;
     QAction *mnuUndo;
     QAction *mnuRedo;
 
@@ -139,6 +150,12 @@ private:
     void makeRoomForBanner();
     void closeOtherWindows();
     void showHistory();
+    void createFindBar(QWidget *client);
+    void findTextChanged();
+    // Enter in the find box: the password of the selected row, or of the only one shown.
+    void copyFoundPassword();
+    // Where the list stands: under the find bar while it shows.
+    void placeList();
     void sealRequested(frmSeal &window, const QString &password);
     void offerConflictCopies();
     void mergeConflictCopy(const QString &path);

@@ -6,16 +6,23 @@
 
 namespace {
 
-// Each code-page byte's character, case-folded.
-const std::array<char16_t, 256> &foldedBytes()
+using Table = std::array<char16_t, 256>;
+
+Table tableFor(FoldedSearch::Folding folding)
 {
-    static const std::array<char16_t, 256> table = [] {
-        std::array<char16_t, 256> folded {};
-        for (int byte = 0; byte < 256; ++byte)
-            folded[size_t(byte)] = FoldedSearch::folded(Codepage1252::toUnicodeValue(uchar(byte)));
-        return folded;
-    }();
-    return table;
+    Table folded {};
+    for (int byte = 0; byte < 256; ++byte)
+        folded[size_t(byte)]
+            = FoldedSearch::folded(Codepage1252::toUnicodeValue(uchar(byte)), folding);
+    return folded;
+}
+
+// Each code-page byte's character, folded.
+const Table &foldedBytes(FoldedSearch::Folding folding)
+{
+    static const Table caseOnly = tableFor(FoldedSearch::Folding::Case);
+    static const Table accentsToo = tableFor(FoldedSearch::Folding::CaseAndAccents);
+    return folding == FoldedSearch::Folding::Case ? caseOnly : accentsToo;
 }
 
 template <typename Text, typename Fold>
@@ -38,27 +45,39 @@ bool holds(const Text &text, const std::vector<char16_t> &needle, Fold fold)
 
 } // namespace
 
-char16_t FoldedSearch::folded(char16_t character)
+char16_t FoldedSearch::folded(char16_t character, Folding folding)
 {
     if (character < 0x80)
         return character >= u'A' && character <= u'Z' ? char16_t(character + 32) : character;
+    // An accented letter as its base letter: the first of its canonical decomposition.
+    if (folding == Folding::CaseAndAccents) {
+        const QChar letter(character);
+        if (letter.decompositionTag() == QChar::Canonical) {
+            const QString parts = letter.decomposition();
+            if (!parts.isEmpty())
+                character = parts.front().unicode();
+        }
+    }
     return QChar::toCaseFolded(character);
 }
 
-FoldedSearch::FoldedSearch(QStringView needle)
+FoldedSearch::FoldedSearch(QStringView needle, Folding folding)
+    : m_folding(folding)
 {
     m_needle.reserve(size_t(needle.size()));
     for (const QChar character : needle)
-        m_needle.push_back(folded(character.unicode()));
+        m_needle.push_back(folded(character.unicode(), folding));
 }
 
 bool FoldedSearch::isIn(QByteArrayView bytes) const
 {
-    const std::array<char16_t, 256> &table = foldedBytes();
+    const Table &table = foldedBytes(m_folding);
     return holds(bytes, m_needle, [&table](char byte) { return table[uchar(byte)]; });
 }
 
 bool FoldedSearch::isIn(QStringView text) const
 {
-    return holds(text, m_needle, [](QChar character) { return folded(character.unicode()); });
+    return holds(text, m_needle, [folding = m_folding](QChar character) {
+        return folded(character.unicode(), folding);
+    });
 }

@@ -1,4 +1,5 @@
 #include "mainwindow/entrycommands.h"
+#include "mainwindow/entryfilter.h"
 #include "mainwindow/entrylistmodel.h"
 #include "mainwindow/entrylistview.h"
 #include "mainwindow/form1.h"
@@ -64,6 +65,7 @@ private Q_SLOTS:
     void everyStepIsUndoneAndRedone();
     void generatedPasswordIsSaved();
     void reportListsWithoutPasswords();
+    void commandsActOnTheFoundEntries();
     void strengthAndReuseAreShown_data();
     void strengthAndReuseAreShown();
 
@@ -725,6 +727,58 @@ void tst_EntryCommands::reportListsWithoutPasswords()
     QTest::keyClick(report->lstReport, Qt::Key_Return);
     QVERIFY(dialog());
     QCOMPARE(dialog()->txtUsername->text(), u"dave"_qs);
+}
+
+void tst_EntryCommands::commandsActOnTheFoundEntries()
+{
+    reopen({ { u"alice"_qs, u"a-pass"_qs, u"mail.example"_qs },
+             { u"bob"_qs, u"b-pass"_qs, u"bank.example"_qs },
+             { u"carol"_qs, u"c-pass"_qs, u"mail.example"_qs },
+             { u"dave"_qs, u"d-pass"_qs, u"shop.example"_qs } });
+    auto &desktop = m_fixture->desktop;
+    m_form->mnuFind->trigger();
+    QVERIFY(m_form->findBar->isVisible());
+    QTest::keyClicks(m_form->txtFind, u"MAIL"_qs);
+    QCOMPARE(m_form->lstPass->shownCount(), 2);
+    QCOMPARE(m_form->statusText(), u"2 of 4 entries"_qs);
+
+    // Sorted by user name, descending: carol, then alice; the first shown is carol.
+    clickHeader(0);
+    clickHeader(0);
+    m_form->lstPass->clearSelection();
+    const int carol
+        = m_form->entryModel()->rowOfEntry({ u"carol"_qs, u"c-pass"_qs, u"mail.example"_qs, {} });
+    m_form->lstPass->setRowSelected(carol, true);
+    QCOMPARE(m_form->lstPass->selectedRow(), carol);
+    m_form->commands().Edit();
+    dialog()->txtPassword->setText(u"C-NEW"_qs);
+    QTest::mouseClick(dialog()->cmdAdd, Qt::LeftButton);
+    QTRY_VERIFY(!dialog());
+    QVERIFY(m_fixture->vaultBytes().contains(
+        VaultFixture::line(u"carol|||C-NEW|||mail.example"_qs).chopped(2)));
+    // The save keeps the filter; Enter copies the one password left.
+    QCOMPARE(m_form->lstPass->shownCount(), 2);
+    m_form->txtFind->setText(u"alice"_qs);
+    m_form->lstPass->clearSelection();
+    QTest::keyClick(m_form->txtFind, Qt::Key_Return);
+    QCOMPARE(desktop.clipboard, u"a-pass"_qs);
+
+    // Deleting the found row deletes alice, whatever stands where in the whole list.
+    desktop.answers.enqueue(QMessageBox::Ok);
+    m_form->commands().Delete();
+    QCOMPARE(m_form->lstPass->shownCount(), 0);
+    QCOMPARE(m_form->entryModel()->count(), 3);
+    QCOMPARE(
+        m_form->entryModel()->rowOfEntry({ u"alice"_qs, u"a-pass"_qs, u"mail.example"_qs, {} }),
+        -1);
+
+    // Escape clears the text, a second one closes the bar: every entry shows again.
+    QTest::keyClick(m_form->txtFind, Qt::Key_Escape);
+    QVERIFY(m_form->txtFind->text().isEmpty());
+    QVERIFY(m_form->findBar->isVisible());
+    QTest::keyClick(m_form->txtFind, Qt::Key_Escape);
+    QVERIFY(!m_form->findBar->isVisible());
+    QCOMPARE(m_form->lstPass->shownCount(), 3);
 }
 
 QTEST_MAIN(tst_EntryCommands)

@@ -123,8 +123,8 @@ void tst_Form1::menus()
             u"Settings..."_qs, u"Seal Vault..."_qs, u"Exit"_qs } },
         { form->mnuData,
           { u"Add Username/Password"_qs, u"Delete Selected Item"_qs, u"Edit Selected Item"_qs,
-            u"Goto \"Used At\" Location"_qs, QString(), u"Password Report..."_qs, u"Undo"_qs,
-            u"Redo"_qs } },
+            u"Goto \"Used At\" Location"_qs, QString(), u"Find..."_qs, u"Password Report..."_qs,
+            u"Undo"_qs, u"Redo"_qs } },
         { form->mnuCopy,
           { u"Selected Username"_qs, u"Selected Password"_qs, u"Selected Used At Location"_qs,
             QString(), u"Clear Clipboard"_qs } },
@@ -133,8 +133,9 @@ void tst_Form1::menus()
     };
     for (const auto &[menu, captions] : items) {
         QStringList actual;
-        // The original items have no shortcut; Undo, Redo and Lock have the desktop's.
-        const QList<QAction *> withShortcuts = { form->mnuUndo, form->mnuRedo, form->mnuLock };
+        // The original items have no shortcut; Find, Undo, Redo and Lock have the desktop's.
+        const QList<QAction *> withShortcuts
+            = { form->mnuFind, form->mnuUndo, form->mnuRedo, form->mnuLock };
         for (QAction *action : menu->actions()) {
             actual << action->text();
             QCOMPARE(action->shortcut().isEmpty(), !withShortcuts.contains(action));

@@ -1,0 +1,69 @@
+#include "mainwindow/entryfilter.h"
+#include "mainwindow/entrylistmodel.h"
+
+#include <QTest>
+
+// What the find bar lets through: user names and locations (and passwords when asked), in any
+// letter case, with or without accents.
+class tst_EntryFilter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void findsAsTheUserMeans_data();
+    void findsAsTheUserMeans();
+};
+
+namespace {
+
+const QList<Entry> entries = {
+    { u"Émile"_qs, u"crème brûlée"_qs, u"https://café.example"_qs },
+    { u"zoë"_qs, u"Pass|word"_qs, u"Ångström Lab"_qs },
+    { u"BOB"_qs, u"hunter2"_qs, QString() },
+    { u"carol"_qs, u"x"_qs, u"mail.example.org"_qs },
+};
+
+} // namespace
+
+void tst_EntryFilter::findsAsTheUserMeans_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("passwords");
+    QTest::addColumn<QList<int>>("shown");
+    const QList<int> all = { 0, 1, 2, 3 };
+    QTest::newRow("empty text") << QString() << false << all;
+    QTest::newRow("letter case") << u"bob"_qs << false << QList<int> { 2 };
+    QTest::newRow("capitals for small") << u"CAROL"_qs << false << QList<int> { 3 };
+    QTest::newRow("without the accent") << u"emile"_qs << false << QList<int> { 0 };
+    QTest::newRow("with another accent") << u"èmile"_qs << false << QList<int> { 0 };
+    QTest::newRow("accented location") << u"angstrom"_qs << false << QList<int> { 1 };
+    QTest::newRow("in the location") << u"example"_qs << false << QList<int> { 0, 3 };
+    QTest::newRow("a password, not asked") << u"hunter"_qs << false << QList<int> {};
+    QTest::newRow("a password, asked") << u"hunter"_qs << true << QList<int> { 2 };
+    QTest::newRow("accents in a password") << u"BRULEE"_qs << true << QList<int> { 0 };
+    QTest::newRow("a bar") << u"|"_qs << true << QList<int> { 1 };
+    QTest::newRow("the separator") << u"|||"_qs << true << QList<int> {};
+    QTest::newRow("no match") << u"nothing like it"_qs << true << QList<int> {};
+}
+
+void tst_EntryFilter::findsAsTheUserMeans()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, passwords);
+    QFETCH(QList<int>, shown);
+    EntryListModel model;
+    model.appendEntries(entries);
+    EntryFilter filter(&model);
+    filter.setSearchingPasswords(passwords);
+    filter.setText(text);
+    QList<int> rows;
+    for (int row = 0; row < filter.rowCount(); ++row)
+        rows.append(filter.mapToSource(filter.index(row, 0)).row());
+    QCOMPARE(rows, shown);
+    // Sorting the list keeps what is shown, in the new order.
+    model.setSortState(true, EntryListModel::UsernameColumn, Qt::DescendingOrder);
+    QCOMPARE(filter.rowCount(), shown.size());
+}
+
+QTEST_MAIN(tst_EntryFilter)
+#include "tst_entryfilter.moc"
