@@ -7,6 +7,7 @@
 // folder of bench_startup and bench_minimalwindow (default: this program's folder).
 
 #include "benchdata.h"
+#include "mainwindow/entryfilter.h"
 #include "mainwindow/entrylistmodel.h"
 #include "mainwindow/entrylistview.h"
 #include "vault/atomicfile.h"
@@ -590,6 +591,36 @@ int main(int argc, char *argv[])
             } },
         });
         report("undo of one change / the save it makes", times[1] / times[0], 1.5);
+    }
+
+    // One keystroke in the find bar at 100,000 entries, to the filter's new row set, against a
+    // plain loop of QString::contains over the user names and locations.
+    if (wanted("find")) {
+        const QList<Entry> entries = benchEntries(small ? 1000 : 100000);
+        EntryListModel model;
+        model.appendEntries(entries);
+        EntryFilter filter(&model);
+        const QStringList typed = { QStringLiteral("ab"), QStringLiteral("abc") };
+        int round = 0;
+        qsizetype found = 0;
+        const auto times = interleaved(
+            { { [&] {
+                  const QString &text = typed[round % 2];
+                  for (const Entry &entry : entries)
+                      found += entry.username.contains(text, Qt::CaseInsensitive)
+                          || entry.location.contains(text, Qt::CaseInsensitive);
+              } },
+              { [&] {
+                   filter.setText(typed[round % 2]);
+                   found += filter.rowCount();
+               },
+                [&] { ++round; } } },
+            repetitions * 3);
+        report("a keystroke in the find bar / QString::contains over the strings",
+               times[1] / times[0], 2);
+        figure("a keystroke in the find bar at 100,000 entries (goal below 16 ms)", times[1], "ms");
+        if (found < 0)
+            std::abort();
     }
 
     // The password report, zxcvbn's estimate of every password included, against decoding the
