@@ -313,9 +313,87 @@ class Run:
                     counts[secret] = counts.get(secret, 0) + data.count(pattern)
         return counts
 
+    def find_generate_and_report(self, entries):
+        """Ctrl+F narrows the list as one types; Generate and Use fill the password that Save
+        stores; the report names a password two entries share."""
+        self.quiet_settings()
+        process, app = self.start_program()
+        gate = d.window(app, "Password Required")
+        self.type_into(d.find(gate, "password text", "Password"), MASTER)
+        self.desktop.key("Return")
+        main = d.window(app, "Corvelle by Corvelle Software")
+        d.wait_for("the load status", lambda: d.find(main, "label",
+                                                      "Loaded %d entries" % len(entries)))
+        table = d.find(main, "tree", "Entries")
+        self.desktop.click(d.find(table, "table cell", entries[0][0]))
+        self.desktop.key("ctrl+f")
+        field = d.wait_for("the find box", lambda: d.find(main, "text", "Find"))
+        d.wait_for("the focus in the find box", lambda: d.focused(field), 5)
+        self.desktop.type_text("BOB")
+        shown = []
+        try:
+            d.wait_for("only bob shown", lambda: shown.append(
+                [cell.name for cell in d.find_all(table, "table cell") if cell.name])
+                or shown[-1] == ["bob", "b0b", "/srv/bob"])
+        except Exception:
+            raise AssertionError("the list showed %r" % shown[-1:])
+        self.check(d.find(main, "label", "1 of %d entries" % len(entries)) is not None,
+                   "the count on the status line")
+        self.desktop.key("Escape", "Escape")
+        d.wait_for("every entry shown again",
+                   lambda: len([c for c in d.find_all(table, "table cell") if c.name == "bob"])
+                   == 1 and d.find(main, "text", "Find") is None)
+
+        self.click(main, "Add")
+        dialog = d.window(app, "Add an entry")
+        self.type_into(d.find(dialog, "text", "Username"), "gen")
+        self.click(dialog, "Generate")
+        generator = d.window(app, "Generate Password")
+        preview = d.text_of(d.find(generator, "text", "Preview"))
+        self.check(len(preview) == 20, "a preview of 20 characters: %r" % preview)
+        self.click(generator, "Use")
+        d.wait_for("the password used",
+                   lambda: d.text_of(d.find(dialog, "text", "Password")) == preview, 5)
+        self.click(dialog, "Save")
+        d.wait_for("the saved status", lambda: d.find(main, "label",
+                                                       "Added new entry.  Data saved."))
+        self.check(("gen", preview, "") in self.vault_entries(), "the generated password saved")
+
+        self.click(main, "Add")
+        dialog = d.window(app, "Add an entry")
+        self.type_into(d.find(dialog, "text", "Username"), "twin")
+        self.type_into(d.find(dialog, "text", "Password"), "b0b")
+        self.click(dialog, "Save")
+        d.wait_for("the saved status", lambda: d.find(main, "label",
+                                                       "Added new entry.  Data saved."))
+        d.press(d.wait_for("the report's item", lambda: d.find(
+            main, "menu item", "Password Report...", showing=False)))
+        report = d.window(app, "Password Report")
+        listing = d.find(report, "tree", "Password Report")
+        cells = [cell.name for cell in d.find_all(listing, "table cell")]
+        self.check("twin" in cells and any("reused by 2 entries" in cell for cell in cells),
+                   "the report names the shared password: %r" % cells)
+        self.check(not any("b0b" in cell for cell in cells), "no password in the report")
+        self.click(report, "Close")
+        self.exit_from_the_menu(process, main)
+        return self.vault_entries()
+
     def locking_and_the_clipboard(self, entries):
         """A copied password leaves the clipboard after the delay set; the session's lock signal
         locks the window, which then holds no secret; the master password unlocks it."""
+        self.quiet_settings()
+        process, app = self.start_program()
+        gate = d.window(app, "Password Required")
+        self.type_into(d.find(gate, "password text", "Password"), MASTER)
+        self.desktop.key("Return")
+        main = d.window(app, "Corvelle by Corvelle Software")
+        d.wait_for("the load status", lambda: d.find(main, "label",
+                                                      "Loaded %d entries" % len(entries)))
+        self.clipboard_and_lock(process, app, main, entries)
+
+    def quiet_settings(self):
+        """A copied password goes after 5 seconds, and the help stays closed at start: it would
+        stand above the buttons."""
         config = os.path.join(self.home, ".config", "Corvelle", "Corvelle.conf")
         os.makedirs(os.path.dirname(config), exist_ok=True)
         settings = configparser.ConfigParser()
@@ -324,19 +402,11 @@ class Run:
         if not settings.has_section("Settings"):
             settings.add_section("Settings")
         settings["Settings"]["clipboardClearSeconds"] = "5"
-        # The help stays closed at start: it would stand above the buttons.
         settings["Settings"]["showHelp"] = "0"
         with open(config, "w") as file:
             settings.write(file, space_around_delimiters=False)
 
-        process, app = self.start_program()
-        gate = d.window(app, "Password Required")
-        self.type_into(d.find(gate, "password text", "Password"), MASTER)
-        self.desktop.key("Return")
-        main = d.window(app, "Corvelle by Corvelle Software")
-        d.wait_for("the load status", lambda: d.find(main, "label",
-                                                      "Loaded %d entries" % len(entries)))
-
+    def clipboard_and_lock(self, process, app, main, entries):
         def clipboard():
             result = subprocess.run(["xclip", "-o", "-selection", "clipboard"],
                                     env=self.desktop.env, capture_output=True, timeout=10)
@@ -496,6 +566,8 @@ class Run:
             entries = self.conflict_copy_is_merged(entries)
             self.step("the next start shows the entries and keeps the user's copies")
             self.user_copies_beside_the_vault_are_kept(entries)
+            self.step("find, generate and the password report")
+            entries = self.find_generate_and_report(entries)
             self.step("the clipboard clears itself, and the session's lock locks the window")
             self.locking_and_the_clipboard(entries)
             self.step("three wrong passwords end the program")
