@@ -125,26 +125,22 @@ Vault::SaveResult Vault::createMasterPassword(const QString &password)
 
 bool Vault::seal(const QString &typed)
 {
-    if (refusedUnadmitted())
-        return false;
-    if (typed != m_masterPassword) {
-        m_session.setErrorString(
-            QStringLiteral("Sorry, the password you entered was not correct."));
-        return false;
-    }
-    return m_session.sealFile(typed);
+    return isMasterPassword(typed) && m_session.sealFile(typed);
 }
 
 bool Vault::unseal(const QString &typed)
 {
+    return isMasterPassword(typed) && m_session.unsealFile(typed);
+}
+
+bool Vault::isMasterPassword(const QString &typed)
+{
     if (refusedUnadmitted())
         return false;
-    if (typed != m_masterPassword) {
-        m_session.setErrorString(
-            QStringLiteral("Sorry, the password you entered was not correct."));
-        return false;
-    }
-    return m_session.unsealFile(typed);
+    if (typed == m_masterPassword)
+        return true;
+    m_session.setErrorString(QStringLiteral("Sorry, the password you entered was not correct."));
+    return false;
 }
 
 Vault::SaveResult Vault::changeMasterPassword(const QString &newPassword)

@@ -172,6 +172,8 @@ private:
     ReloadResult mergeOutside(EntryStore &&mine, OutsideChange *outside);
     // Nothing is written for a user who is not admitted (while locked, say): false, with why.
     bool refusedUnadmitted();
+    // The typed password against the master password, for a step that rewrites the vault.
+    bool isMasterPassword(const QString &typed);
     // Makes the entries these, telling the windows; previous gets the ones before.
     void replaceWith(EntryStore &entries, EntryStore *previous);
 

@@ -219,6 +219,17 @@ class Run:
         self.check(kept == entries[0][0], "the window's copy is kept: %r" % kept)
         self.click(dialog, "Cancel")
 
+    def open_with_master(self, entries):
+        """Starts the program and gives the master password; the loaded list's window."""
+        process, app = self.start_program()
+        gate = d.window(app, "Password Required")
+        self.type_into(d.find(gate, "password text", "Password"), MASTER)
+        self.desktop.key("Return")
+        main = d.window(app, "Corvelle by Corvelle Software")
+        d.wait_for("the load status", lambda: d.find(main, "label",
+                                                      "Loaded %d entries" % len(entries)))
+        return process, app, main
+
     def vault_entries(self, master=MASTER):
         """The entries of the legacy vault, in file order."""
         lines = self.vault_bytes().split(b"\r\n")
@@ -317,13 +328,7 @@ class Run:
         """Ctrl+F narrows the list as one types; Generate and Use fill the password that Save
         stores; the report names a password two entries share."""
         self.quiet_settings()
-        process, app = self.start_program()
-        gate = d.window(app, "Password Required")
-        self.type_into(d.find(gate, "password text", "Password"), MASTER)
-        self.desktop.key("Return")
-        main = d.window(app, "Corvelle by Corvelle Software")
-        d.wait_for("the load status", lambda: d.find(main, "label",
-                                                      "Loaded %d entries" % len(entries)))
+        process, app, main = self.open_with_master(entries)
         table = d.find(main, "tree", "Entries")
         self.desktop.click(d.find(table, "table cell", entries[0][0]))
         self.desktop.key("ctrl+f")
@@ -382,13 +387,7 @@ class Run:
         """A copied password leaves the clipboard after the delay set; the session's lock signal
         locks the window, which then holds no secret; the master password unlocks it."""
         self.quiet_settings()
-        process, app = self.start_program()
-        gate = d.window(app, "Password Required")
-        self.type_into(d.find(gate, "password text", "Password"), MASTER)
-        self.desktop.key("Return")
-        main = d.window(app, "Corvelle by Corvelle Software")
-        d.wait_for("the load status", lambda: d.find(main, "label",
-                                                      "Loaded %d entries" % len(entries)))
+        process, app, main = self.open_with_master(entries)
         self.clipboard_and_lock(process, app, main, entries)
 
     def quiet_settings(self):
