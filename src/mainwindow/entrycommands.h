@@ -27,8 +27,8 @@ struct EntryDialogValues
     EntryListModel::RowId rowId = 0;
 
     bool isAdd() const { return mode == u"Add"; }
-    // After the list was reloaded with new ids: the edited entry is found again by its values
-    // (or, when it is gone, a save adds what was typed as a new entry).
+    // After the list was replaced with new ids (a merge): the edited entry is found again by its
+    // values (or, when it is gone, a save adds what was typed as a new entry).
     void followReloadedList(const EntryListModel &model);
 };
 

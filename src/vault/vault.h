@@ -162,7 +162,7 @@ Q_SIGNALS:
     // A saved change, just before it is made to the entries and just after.
     void aboutToChange(const EntryChange &change);
     void changed(const EntryChange &change);
-    // The entries were replaced as a whole: loaded, reloaded, or kept under a new master password.
+    // The entries were replaced as a whole: loaded, merged, restored, or wiped by a lock.
     void entriesReplaced();
 
 private:

@@ -124,8 +124,8 @@ public:
     // Whether the file no longer holds the version this run knows (false when it cannot tell:
     // then errorString() says why, and the next save fails with it).
     bool hasChangedOutside();
-    // Reads the version written from outside, to merge it: image is how it is known. Unlike
-    // reload(), nothing of the session changes.
+    // Reads the version written from outside, to merge it: image is how it is known. Nothing of
+    // the session changes: it is taken only by adopt() or saveOver().
     ReloadResult readOutside(const QString &masterPassword, VaultRecords *contents, Image *image);
     // Takes the version read by readOutside() as the one this run knows, without writing.
     void adopt(const Image &image);
