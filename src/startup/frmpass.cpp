@@ -41,6 +41,8 @@ public:
 };
 
 constexpr int ClientWidth = 6825;
+// The lines of a new master password's strength, in create mode.
+constexpr int StrengthTwips = 480;
 // Title bar and border of the classic dialog frame; the mode layouts give whole window heights.
 constexpr int FrameHeight = 435;
 
@@ -229,7 +231,8 @@ void frmPass::layOutCreateMode()
     SkinLabel3->show();
     setTop(SkinLabel2, 1700);
     txtPass2->show();
-    setWindowHeight(buttonTop + Twips::fromPixels(cmdOK->height()) + 60 + 500);
+    // Taller than it always was by the strength's lines under the buttons.
+    setWindowHeight(buttonTop + Twips::fromPixels(cmdOK->height()) + 60 + 500 + StrengthTwips);
 }
 
 void frmPass::layOutVerifyMode()
