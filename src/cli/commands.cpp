@@ -31,7 +31,8 @@ QString Companion::generalHelp()
             = QString::fromLatin1(command.name) + u' ' + QString::fromLatin1(command.arguments);
         text += u"  " + usage.leftJustified(40) + QString::fromLatin1(command.summary) + u'\n';
     }
-    text += u"\n\"corvelle-cli COMMAND --help\" describes a command and its options.\n"
+    text += u"\n\"corvelle-cli COMMAND --help\" describes a command and its options; "
+            "\"corvelle-cli --version\" says which version this is.\n"
             "The master password is asked for on the terminal without echo, or read from "
             "standard input with --password-stdin.\n\n"_qs
         + exitStatuses() + u'\n';

@@ -1,13 +1,14 @@
 #include "cli/companion.h"
 
 #include "cli/commands.h"
-#include "vault/passwordgenerator.h"
 #include "cli/terminal.h"
 #include "vault/atomicfile.h"
 #include "vault/modglobals.h"
+#include "vault/passwordgenerator.h"
 #include "vault/sealedvault.h"
 #include "vault/vault.h"
 #include "vault/vaultlocation.h"
+#include "version/corvelleversion.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -69,6 +70,16 @@ QString Companion::outputProblem()
 int Companion::runCommand(const QStringList &arguments)
 {
     const QString name = arguments.value(1);
+    // For the build, which installs the manual page made from it.
+    if (name == u"--manual") {
+        m_out << manualPage() << Qt::flush;
+        return Ok;
+    }
+    if (name == u"--version") {
+        m_out << "corvelle-cli " << CorvelleVersion::Major << '.' << CorvelleVersion::Minor
+              << Qt::endl;
+        return Ok;
+    }
     if (name.isEmpty() || name == u"--help" || name == u"-h" || name == u"help") {
         (name.isEmpty() ? m_err : m_out) << generalHelp() << Qt::flush;
         return name.isEmpty() ? Usage : Ok;

@@ -38,6 +38,9 @@ public:
     // arguments[0] is the program, arguments[1] the command.
     int run(const QStringList &arguments);
     static QString generalHelp();
+    // The manual page, in roff, made from the commands' own help: every command, option and
+    // argument, the exit statuses and the environment.
+    static QString manualPage();
 
     QTextStream &out() { return m_out; }
     QTextStream &err() { return m_err; }

@@ -1,3 +1,4 @@
+#include "cli/commands.h"
 #include "cli/csvfile.h"
 #include "vault/cipher.h"
 #include "vault/passwordgenerator.h"
@@ -12,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -64,6 +66,7 @@ private Q_SLOTS:
     void readOnlyFileSystemIsNamed();
     void passwdChangesTheMasterPassword();
     void backupsAreListedRestoredAndMerged();
+    void manualAndVersionNameEverything();
 
 private:
     // Runs corvelle-cli, or the program given, on the test's vault; without a display unless
@@ -716,6 +719,31 @@ void tst_Companion::backupsAreListedRestoredAndMerged()
     QVERIFY(!audited.out.contains(u"\"9\""_qs));
     // The export never writes over a conflict copy either.
     QCOMPARE(run({ u"export"_qs, copy, u"--password-stdin"_qs }, master).status, 2);
+}
+
+void tst_Companion::manualAndVersionNameEverything()
+{
+    const Result version = run({ u"--version"_qs });
+    QCOMPARE(version.status, 0);
+    QVERIFY2(QRegularExpression(u"^corvelle-cli \\d+\\.\\d+\n$"_qs).match(version.out).hasMatch(),
+             qPrintable(version.out));
+    const Result manual = run({ u"--manual"_qs });
+    QCOMPARE(manual.status, 0);
+    for (const CompanionCommand &command : companionCommands()) {
+        const QString name = QString::fromLatin1(command.name);
+        QVERIFY2(manual.out.contains(u".SS \"" + name), qPrintable(name));
+        // Every option of its help is there, as roff writes it.
+        const Result help = run({ name, u"--help"_qs });
+        static const QRegularExpression option(u"(--[a-z-]+)"_qs);
+        for (const QRegularExpressionMatch &match : option.globalMatch(help.out)) {
+            QString written = match.captured(1);
+            QVERIFY2(manual.out.contains(written.replace(u"-"_qs, u"\\-"_qs)),
+                     qPrintable(name + u' ' + match.captured(1)));
+        }
+    }
+    for (const char *section :
+         { ".SH EXIT STATUS", ".SH ENVIRONMENT", "CORVELLE_ALLOW_DEBUG", "XDG_DATA_HOME" })
+        QVERIFY2(manual.out.contains(QLatin1StringView(section)), section);
 }
 
 QTEST_GUILESS_MAIN(tst_Companion)
