@@ -75,6 +75,13 @@ int Companion::runCommand(const QStringList &arguments)
         m_out << manualPage() << Qt::flush;
         return Ok;
     }
+    if (name == u"--completion") {
+        const QString script = completion(arguments.value(2));
+        if (script.isEmpty())
+            return fail(Usage, u"--completion takes bash, zsh or fish"_qs);
+        m_out << script << Qt::flush;
+        return Ok;
+    }
     if (name == u"--version") {
         m_out << "corvelle-cli " << CorvelleVersion::Major << '.' << CorvelleVersion::Minor
               << Qt::endl;

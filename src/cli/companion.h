@@ -41,6 +41,9 @@ public:
     // The manual page, in roff, made from the commands' own help: every command, option and
     // argument, the exit statuses and the environment.
     static QString manualPage();
+    // The completion script for a shell (bash, zsh or fish), made from the commands' own help;
+    // empty for another shell.
+    static QString completion(const QString &shell);
 
     QTextStream &out() { return m_out; }
     QTextStream &err() { return m_err; }

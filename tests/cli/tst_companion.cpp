@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -67,6 +68,8 @@ private Q_SLOTS:
     void passwdChangesTheMasterPassword();
     void backupsAreListedRestoredAndMerged();
     void manualAndVersionNameEverything();
+    void completionsCompleteAPartialLine_data();
+    void completionsCompleteAPartialLine();
 
 private:
     // Runs corvelle-cli, or the program given, on the test's vault; without a display unless
@@ -744,6 +747,56 @@ void tst_Companion::manualAndVersionNameEverything()
     for (const char *section :
          { ".SH EXIT STATUS", ".SH ENVIRONMENT", "CORVELLE_ALLOW_DEBUG", "XDG_DATA_HOME" })
         QVERIFY2(manual.out.contains(QLatin1StringView(section)), section);
+}
+
+void tst_Companion::completionsCompleteAPartialLine_data()
+{
+    // Each shell completes "corvelle-cli ba" to the command, and an option of merge. zsh's own
+    // completion functions are stood in for by ones that print what they are given.
+    QTest::addColumn<QString>("shell");
+    QTest::addColumn<QString>("complete");
+    QTest::newRow("bash") << u"bash"_qs
+                          << u"source \"$1\"; COMP_WORDS=(corvelle-cli ba); COMP_CWORD=1; "
+                             "_corvelle_cli; printf '%s\\n' \"${COMPREPLY[@]}\"; "
+                             "COMP_WORDS=(corvelle-cli merge --ke); COMP_CWORD=2; "
+                             "_corvelle_cli; printf '%s\\n' \"${COMPREPLY[@]}\""_qs;
+    QTest::newRow("fish") << u"fish"_qs
+                          << u"source $argv[1]; complete -C 'corvelle-cli ba'; "
+                             "complete -C 'corvelle-cli merge --ke'"_qs;
+    QTest::newRow("zsh") << u"zsh"_qs
+                         << u"_describe() { print -l -- ${(P)${@[-1]}} }; "
+                            "_arguments() { print -l -- $@ }; "
+                            "words=(corvelle-cli ba); CURRENT=2; source $1; "
+                            "words=(corvelle-cli merge --ke); CURRENT=3; source $1"_qs;
+}
+
+void tst_Companion::completionsCompleteAPartialLine()
+{
+    QFETCH(QString, shell);
+    QFETCH(QString, complete);
+    const QString program = QStandardPaths::findExecutable(shell);
+    if (program.isEmpty())
+        QSKIP("the shell is not installed");
+    const Result script = run({ u"--completion"_qs, shell });
+    QCOMPARE(script.status, 0);
+    const QString path = m_folder->filePath(u"completion."_qs + shell);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(script.out.toUtf8());
+    }
+    QProcess process;
+    const QStringList arguments = shell == u"zsh"
+        ? QStringList { u"-f"_qs, u"-c"_qs, complete, u"zsh"_qs, path }
+        : shell == u"fish" ? QStringList { u"-c"_qs, complete, path }
+                           : QStringList { u"-c"_qs, complete, u"bash"_qs, path };
+    process.start(program, arguments);
+    QVERIFY(process.waitForFinished(20000));
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    QVERIFY2(out.contains(u"backups"_qs),
+             qPrintable(out + QString::fromUtf8(process.readAllStandardError())));
+    QVERIFY2(out.contains(u"--keep"_qs) || out.contains(u"keep"_qs), qPrintable(out));
+    QVERIFY2(!out.contains(u"--show-passwords"_qs), qPrintable(out));
 }
 
 QTEST_GUILESS_MAIN(tst_Companion)
