@@ -2,10 +2,8 @@
 #include "cli/companion.h"
 #include "vault/vault.h"
 #include "vault/vaultbackups.h"
-#include "vault/vaultmerge.h"
 
 #include <QCommandLineParser>
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -35,45 +33,15 @@ int backups(Companion &companion, QCommandLineParser &parser)
     if (const int status = companion.open(parser, false); status != Companion::Ok)
         return status;
     Vault &vault = companion.vault();
-    const VaultBackups kept(vault.session().folder());
-    struct Line
-    {
-        QString name;
-        qsizetype entries = -1;
-        VaultMerge::Difference difference;
-        QString changes;
-    };
-    QList<Line> lines;
-    for (const QString &name : kept.names()) {
-        Line line;
-        line.name = name;
-        VaultRecords records;
-        switch (vault.readOther(QDir(kept.folder()).filePath(name), &records, QString(), false)) {
-        case Vault::ReadResult::Read:
-            line.entries = records.store.count();
-            line.difference = VaultMerge::compare(vault.store(), records.store);
-            line.changes = line.difference.summary();
-            break;
-        case Vault::ReadResult::WrongPassword:
-            line.changes = u"another master password"_qs;
-            break;
-        case Vault::ReadResult::OtherKey:
-            line.changes = u"sealed with another key: opened when restored"_qs;
-            break;
-        case Vault::ReadResult::Failed:
-            line.changes = u"cannot be read: "_qs + vault.session().errorString();
-            break;
-        }
-        lines.append(line);
-    }
+    const QList<Vault::BackupSummary> lines = vault.backupSummaries();
 
-    const auto entries = [](const Line &line) {
+    const auto entries = [](const Vault::BackupSummary &line) {
         return line.entries < 0 ? u"?"_qs : QString::number(line.entries);
     };
     QTextStream &out = companion.out();
     if (format == u"json") {
         QJsonArray array;
-        for (const Line &line : lines) {
+        for (const Vault::BackupSummary &line : lines) {
             QJsonObject object { { u"name"_qs, line.name },
                                  { u"saved"_qs,
                                    VaultBackups::timeOf(line.name).toString(Qt::ISODate) },
@@ -89,14 +57,14 @@ int backups(Companion &companion, QCommandLineParser &parser)
         out << QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
     } else if (format == u"tsv") {
         out << "name\tentries\tchanges\n";
-        for (const Line &line : lines)
+        for (const Vault::BackupSummary &line : lines)
             out << line.name << '\t' << entries(line) << '\t' << line.changes << '\n';
     } else {
         qsizetype width = 4;
-        for (const Line &line : lines)
+        for (const Vault::BackupSummary &line : lines)
             width = std::max(width, line.name.size());
         out << u"Name"_qs.leftJustified(width + 2) << "Entries  Changes\n";
-        for (const Line &line : lines)
+        for (const Vault::BackupSummary &line : lines)
             out << line.name.leftJustified(width + 2) << entries(line).leftJustified(9)
                 << line.changes << '\n';
     }

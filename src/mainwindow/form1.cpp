@@ -347,11 +347,7 @@ void Form1::lock()
     // The report lists entries: it goes rather than waits hidden.
     if (m_report)
         m_report->close();
-    const QList<QWidget *> windows
-        = { m_help.data(),    m_about.data(),           m_changePassword.data(),
-            m_restore.data(), m_settingsWindow.data(),  m_sealWindow.data(),
-            m_report.data(),  m_commands->entryDialog() };
-    for (QWidget *window : windows) {
+    for (QWidget *window : ownWindows()) {
         if (window && window->isVisible()) {
             m_lockedWindows.append(window);
             window->hide();
@@ -821,12 +817,17 @@ frmWebsite *Form1::linkOpener() const
     return m_linkOpener;
 }
 
+QList<QWidget *> Form1::ownWindows() const
+{
+    return { m_help.data(),    m_about.data(),          m_changePassword.data(),
+             m_restore.data(), m_settingsWindow.data(), m_sealWindow.data(),
+             m_report.data(),  m_commands->entryDialog() };
+}
+
 void Form1::closeOtherWindows()
 {
-    const QList<QWidget *> windows
-        = { m_help.data(),           m_about.data(),          m_commands->entryDialog(),
-            m_splash.data(),         m_changePassword.data(), m_restore.data(),
-            m_settingsWindow.data(), m_sealWindow.data(),     m_report.data() };
+    QList<QWidget *> windows = ownWindows();
+    windows.append(m_splash.data());
     for (QWidget *window : windows) {
         if (window)
             window->close();

@@ -148,6 +148,8 @@ private:
     void setTabOrder();
     void applyResizeRule();
     void makeRoomForBanner();
+    // The windows this one opens (null where one is not open), the splash aside.
+    QList<QWidget *> ownWindows() const;
     void closeOtherWindows();
     void showHistory();
     void createFindBar(QWidget *client);

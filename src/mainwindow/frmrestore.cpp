@@ -4,11 +4,9 @@
 #include "platform/platform.h"
 #include "vault/vault.h"
 #include "vault/vaultbackups.h"
-#include "vault/vaultmerge.h"
 #include "widgets/controls.h"
 #include "widgets/windowfont.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -64,35 +62,15 @@ void frmRestore::fill()
 {
     lstBackups->clear();
     m_paths.clear();
-    const VaultBackups backups(m_vault.session().folder());
     const QLocale locale;
-    for (const QString &name : backups.names()) {
-        const QString path = QDir(backups.folder()).filePath(name);
-        VaultRecords records;
-        QString entries = QStringLiteral("?");
-        QString changes;
-        // Keys are derived only for the one restored: each takes about half a second.
-        switch (m_vault.readOther(path, &records, QString(), false)) {
-        case Vault::ReadResult::Read:
-            entries = QString::number(records.store.count());
-            changes = VaultMerge::compare(m_vault.store(), records.store).summary();
-            break;
-        case Vault::ReadResult::WrongPassword:
-            changes = QStringLiteral("another master password");
-            break;
-        case Vault::ReadResult::OtherKey:
-            changes = QStringLiteral("sealed with another key: opened when restored");
-            break;
-        case Vault::ReadResult::Failed:
-            changes = QStringLiteral("cannot be read: ") + m_vault.session().errorString();
-            break;
-        }
+    for (const Vault::BackupSummary &backup : m_vault.backupSummaries()) {
         auto *item = new QTreeWidgetItem(
-            lstBackups,
-            { locale.toString(VaultBackups::timeOf(name), QLocale::ShortFormat), entries,
-              changes });
-        item->setToolTip(0, name);
-        m_paths.append(path);
+            lstBackups, { locale.toString(VaultBackups::timeOf(backup.name), QLocale::ShortFormat),
+                          backup.entries < 0 ? QStringLiteral("?")
+                                             : QString::number(backup.entries),
+                          backup.changes });
+        item->setToolTip(0, backup.name);
+        m_paths.append(backup.path);
     }
     if (lstBackups->topLevelItemCount() > 0)
         lstBackups->setCurrentItem(lstBackups->topLevelItem(0));

@@ -165,11 +165,17 @@ Vault::SaveResult Vault::apply(EntryChange &change)
 
 Vault::SaveResult Vault::apply(QList<EntryChange> &changes)
 {
+    return applySaved(changes, [this] { return m_session.save(m_masterPassword, m_entries); });
+}
+
+Vault::SaveResult Vault::applySaved(QList<EntryChange> &changes,
+                                    const std::function<SaveResult()> &save)
+{
     if (refusedUnadmitted())
         return SaveResult::Failed;
     for (EntryChange &change : changes)
         change.apply(m_entries);
-    const SaveResult result = m_session.save(m_masterPassword, m_entries);
+    const SaveResult result = save();
     takeBack(changes);
     if (result == SaveResult::Saved)
         reapply(changes);
@@ -259,6 +265,36 @@ void Vault::reapply(QList<EntryChange> &changes)
     }
 }
 
+QList<Vault::BackupSummary> Vault::backupSummaries()
+{
+    const VaultBackups backups(m_session.folder());
+    QList<BackupSummary> summaries;
+    for (const QString &name : backups.names()) {
+        BackupSummary summary;
+        summary.name = name;
+        summary.path = QDir(backups.folder()).filePath(name);
+        VaultRecords records;
+        switch (readOther(summary.path, &records, QString(), false)) {
+        case ReadResult::Read:
+            summary.entries = records.store.count();
+            summary.difference = VaultMerge::compare(m_entries, records.store);
+            summary.changes = summary.difference.summary();
+            break;
+        case ReadResult::WrongPassword:
+            summary.changes = QStringLiteral("another master password");
+            break;
+        case ReadResult::OtherKey:
+            summary.changes = QStringLiteral("sealed with another key: opened when restored");
+            break;
+        case ReadResult::Failed:
+            summary.changes = QStringLiteral("cannot be read: ") + errorString();
+            break;
+        }
+        summaries.append(summary);
+    }
+    return summaries;
+}
+
 Vault::ReadResult Vault::mergeFile(const QString &path, FileMerge *merge,
                                    const QString &masterPassword)
 {
@@ -293,15 +329,11 @@ Vault::ReadResult Vault::mergeFile(const QString &path, FileMerge *merge,
 
 bool Vault::overwrite(QList<EntryChange> &changes)
 {
-    if (refusedUnadmitted())
-        return false;
-    for (EntryChange &change : changes)
-        change.apply(m_entries);
-    const bool saved = m_session.saveOverChange(m_masterPassword, m_entries);
-    takeBack(changes);
-    if (saved)
-        reapply(changes);
-    return saved;
+    return applySaved(changes, [this] {
+               return m_session.saveOverChange(m_masterPassword, m_entries) ? SaveResult::Saved
+                                                                            : SaveResult::Failed;
+           })
+        == SaveResult::Saved;
 }
 
 bool Vault::overwrite(EntryStore &replacement)

@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -128,6 +129,20 @@ public:
     ReadResult readOther(const QString &path, VaultRecords *contents,
                          const QString &masterPassword = QString(), bool derivingKeys = true);
 
+    // Each backup, newest first, as a restore would find it against the entries: its number of
+    // entries (-1 when it was not read) and what it would change, or why it was not read. Keys
+    // are derived only for the one restored, so one sealed with another key is not read here.
+    struct BackupSummary
+    {
+        QString name;
+        QString path;
+        qsizetype entries = -1;
+        VaultMerge::Difference difference;
+        // "2 added, 1 changed, 3 removed", or why the backup was not read.
+        QString changes;
+    };
+    QList<BackupSummary> backupSummaries();
+
     // Reads another file of the vault with its master password (this vault's unless given) and
     // merges it with the entries.
     ReadResult mergeFile(const QString &path, FileMerge *merge,
@@ -166,6 +181,8 @@ Q_SIGNALS:
     void entriesReplaced();
 
 private:
+    // Applies the changes, saves them with save(), and keeps them only when that saved them.
+    SaveResult applySaved(QList<EntryChange> &changes, const std::function<SaveResult()> &save);
     // Takes unsaved changes back, last first.
     void takeBack(const QList<EntryChange> &changes);
     void reapply(QList<EntryChange> &changes);

@@ -638,11 +638,7 @@ void tst_EntryCommands::generatedPasswordIsSaved()
         next = next->nextInFocusChain();
     QCOMPARE(next, dialog()->cmdGenerate);
     QTest::mouseClick(dialog()->cmdGenerate, Qt::LeftButton);
-    frmGenerate *generator = nullptr;
-    for (QWidget *each : QApplication::topLevelWidgets()) {
-        if (auto *found = qobject_cast<frmGenerate *>(each); found && found->isVisible())
-            generator = found;
-    }
+    frmGenerate *generator = VaultFixture::shownWindow<frmGenerate>();
     QVERIFY(generator);
     QCOMPARE(generator->windowTitle(), u"Generate Password"_qs);
     QCOMPARE(generator->txtPreview->text().size(), 20);
@@ -702,11 +698,7 @@ void tst_EntryCommands::reportListsWithoutPasswords()
              { u"carol"_qs, u"master"_qs, QString() },
              { u"dave"_qs, u"master"_qs, u"d.example"_qs } });
     m_form->mnuReport->trigger();
-    frmReport *report = nullptr;
-    for (QWidget *each : QApplication::topLevelWidgets()) {
-        if (auto *found = qobject_cast<frmReport *>(each); found && found->isVisible())
-            report = found;
-    }
+    frmReport *report = VaultFixture::shownWindow<frmReport>();
     QVERIFY(report);
     QCOMPARE(report->windowTitle(), u"Password Report"_qs);
     QMap<QString, QString> reasons;

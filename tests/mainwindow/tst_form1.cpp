@@ -385,12 +385,7 @@ void tst_Form1::settingsAreStoredWithinTheirRanges()
     QCOMPARE(form->settings().lockIdleMinutes, 1440);
 
     form->mnuSettings->trigger();
-    auto *window = QApplication::topLevelWidgets().value(0);
-    for (QWidget *each : QApplication::topLevelWidgets()) {
-        if (qobject_cast<frmSettings *>(each) && each->isVisible())
-            window = each;
-    }
-    auto *settings = qobject_cast<frmSettings *>(window);
+    auto *settings = VaultFixture::shownWindow<frmSettings>();
     QVERIFY(settings);
     QCOMPARE(settings->windowTitle(), u"Settings"_qs);
     // Every box is named by its label; 1 to 4 seconds cannot be had.

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <QApplication>
+
 class Form1;
 class frmPass;
 
@@ -34,6 +36,18 @@ public:
     // The ciphered bytes of a text followed by CR LF.
     static QByteArray line(const QString &text);
     static QByteArray vaultOf(const QString &masterPassword, const QList<Entry> &entries);
+
+    // The window of that kind on the screen, the last one when there are more; nullptr if none.
+    template <typename Window>
+    static Window *shownWindow()
+    {
+        Window *shown = nullptr;
+        for (QWidget *each : QApplication::topLevelWidgets()) {
+            if (auto *found = qobject_cast<Window *>(each); found && found->isVisible())
+                shown = found;
+        }
+        return shown;
+    }
 
     ScriptedPlatform desktop;
     QTemporaryDir folder;

@@ -410,12 +410,7 @@ void tst_VaultOperations::masterPasswordChangedFromTheWindow()
     auto &desktop = m_fixture->desktop;
     const auto attempt = [&](const QString &current, const QString &fresh, const QString &again) {
         form->mnuChangePassword->trigger();
-        frmChangePassword *dialog = nullptr;
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (auto *found = qobject_cast<frmChangePassword *>(window);
-                found && found->isVisible())
-                dialog = found;
-        }
+        frmChangePassword *dialog = VaultFixture::shownWindow<frmChangePassword>();
         if (!dialog)
             return false;
         dialog->txtCurrent->setText(current);
@@ -459,12 +454,7 @@ void tst_VaultOperations::backupIsRestoredFromTheWindow()
 
     const auto openWindow = [form] {
         form->mnuRestore->trigger();
-        frmRestore *window = nullptr;
-        for (QWidget *each : QApplication::topLevelWidgets()) {
-            if (auto *found = qobject_cast<frmRestore *>(each); found && found->isVisible())
-                window = found;
-        }
-        return window;
+        return VaultFixture::shownWindow<frmRestore>();
     };
     frmRestore *window = openWindow();
     QVERIFY(window);
@@ -510,11 +500,7 @@ void tst_VaultOperations::vaultIsSealedAndUnsealedFromTheWindow()
         Q_EMIT form->mnuFile->aboutToShow();
         const QString item = form->mnuSeal->text();
         form->mnuSeal->trigger();
-        frmSeal *window = nullptr;
-        for (QWidget *each : QApplication::topLevelWidgets()) {
-            if (auto *found = qobject_cast<frmSeal *>(each); found && found->isVisible())
-                window = found;
-        }
+        frmSeal *window = VaultFixture::shownWindow<frmSeal>();
         if (!window)
             return QString();
         window->txtPassword->setText(password);
