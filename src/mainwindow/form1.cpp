@@ -325,6 +325,37 @@ void Form1::afterFormLoad()
 
     closeGate();
     QTimer::singleShot(0, this, &Form1::checkOutsideChanges);
+    takeNewEntryRequest();
+}
+
+void Form1::bringForward()
+{
+    QWidget *front = QApplication::activeModalWidget();
+    if (!front)
+        front = m_gate && m_gate->isVisible() ? m_gate.data() : this;
+    if (!front->isVisible())
+        return;
+    if (front->isMinimized())
+        front->showNormal();
+    front->raise();
+    front->activateWindow();
+}
+
+void Form1::requestNewEntry()
+{
+    m_newEntryRequested = true;
+    if (m_vault.isAdmitted() && !isLocked() && isVisible() && isEnabled())
+        takeNewEntryRequest();
+}
+
+void Form1::takeNewEntryRequest()
+{
+    if (!std::exchange(m_newEntryRequested, false))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        bringForward();
+        m_commands->Add();
+    });
 }
 
 void Form1::lock()
@@ -388,6 +419,7 @@ void Form1::afterUnlock()
                   : QStringLiteral("Unlocked"));
     closeGate();
     QTimer::singleShot(0, this, &Form1::checkOutsideChanges);
+    takeNewEntryRequest();
 }
 
 void Form1::openSettings()
@@ -819,8 +851,8 @@ frmWebsite *Form1::linkOpener() const
 
 QList<QWidget *> Form1::ownWindows() const
 {
-    return { m_help.data(),    m_about.data(),          m_changePassword.data(),
-             m_restore.data(), m_settingsWindow.data(), m_sealWindow.data(),
+    return { m_help.data(),    m_about.data(),           m_changePassword.data(),
+             m_restore.data(), m_settingsWindow.data(),  m_sealWindow.data(),
              m_report.data(),  m_commands->entryDialog() };
 }
 

@@ -73,6 +73,12 @@ public:
     QWidget *gate() const { return m_gate; }
     void closeGate();
 
+    // Brings the program's front window forward: a box waiting for an answer, the gate, or this.
+    void bringForward();
+    // Opens the entry dialog for a new entry, or does so once the user is admitted (at start or
+    // after a lock).
+    void requestNewEntry();
+
     void openHelp();
     void openAbout();
     // Asks for the current master password and a new one, and writes the vault under it.
@@ -151,6 +157,7 @@ private:
     // The windows this one opens (null where one is not open), the splash aside.
     QList<QWidget *> ownWindows() const;
     void closeOtherWindows();
+    void takeNewEntryRequest();
     void showHistory();
     void createFindBar(QWidget *client);
     void findTextChanged();
@@ -187,6 +194,7 @@ private:
     // Conflict copies the user chose not to merge now: not offered again in this run.
     QStringList m_copiesPutOff;
     bool m_checking = false;
+    bool m_newEntryRequested = false;
     QLabel *m_statusPanel;
     int m_listLeftTwips;
     int m_listTopTwips;

@@ -66,6 +66,8 @@ void frmSplash::tick()
         return;
     Timer2->stop();
     m_mainWindow = modGlobals::LoadMainWindow(this);
+    if (m_startRequest == RunningProgram::Request::NewEntry)
+        m_mainWindow->requestNewEntry();
     m_mainWindow->show();
     hide();
 }

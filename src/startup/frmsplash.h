@@ -1,5 +1,7 @@
 #pragma once
 
+#include "startup/runningprogram.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -24,6 +26,8 @@ public:
     ~frmSplash() override;
 
     void load();
+    // What the program was started for; a new entry is opened once the user is admitted.
+    void setStartRequest(RunningProgram::Request request) { m_startRequest = request; }
     // The main window, once the 75th tick has loaded it.
     Form1 *mainWindow() const;
 
@@ -36,4 +40,5 @@ private:
     void tick();
 
     QPointer<Form1> m_mainWindow;
+    RunningProgram::Request m_startRequest = RunningProgram::Request::Raise;
 };

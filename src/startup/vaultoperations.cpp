@@ -4,6 +4,7 @@
 #include "mainwindow/form1.h"
 #include "platform/platform.h"
 #include "startup/frmpass.h"
+#include "startup/runningprogram.h"
 #include "vault/modglobals.h"
 #include "vault/vault.h"
 #include "vault/vaultlocation.h"
@@ -55,6 +56,31 @@ QString lockRefusal(const Vault &vault)
         .arg(vault.path());
 }
 
+// What a later start on the same vault asks of this one.
+void answer(Form1 &main, RunningProgram::Request request)
+{
+    main.bringForward();
+    switch (request) {
+    case RunningProgram::Request::Raise:
+        break;
+    case RunningProgram::Request::NewEntry:
+        main.requestNewEntry();
+        break;
+    case RunningProgram::Request::Lock:
+        main.lock();
+        break;
+    }
+}
+
+// Once this program holds the vault's lock, a later start on the vault hands its request here.
+void takeRequests(Form1 &main, const Vault &vault)
+{
+    auto *running = new RunningProgram(&main);
+    QObject::connect(running, &RunningProgram::requested, &main,
+                     [&main](RunningProgram::Request request) { answer(main, request); });
+    running->listen(vault.path());
+}
+
 // The vault's folder, its lock and the file itself, each refused with a message that ends the
 // program; true when the vault can be read.
 bool prepareVault(Form1 &main, Vault &vault)
@@ -70,6 +96,7 @@ bool prepareVault(Form1 &main, Vault &vault)
     }
     switch (session.lock()) {
     case VaultSession::LockResult::Taken:
+        takeRequests(main, vault);
         break;
     case VaultSession::LockResult::InUse:
         tell(main, lockRefusal(vault));

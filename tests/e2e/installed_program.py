@@ -151,13 +151,28 @@ class Run:
         self.desktop.move_window("About Corvelle", 940, 0)
         return process, app, main, entries
 
-    def second_start_is_refused(self, entries):
+    def second_start_comes_forward(self, app, main, entries):
+        """A later start on the same vault hands its request to the open window and ends."""
         before = self.vault_bytes()
-        process, app = self.start_program()
-        box = self.answer(app, "Corvelle", "OK")
-        self.check(box is not None, "the refusal")
-        self.wait_ended(process, "the second start")
-        self.check(self.vault_bytes() == before, "the vault after the refused start")
+        for arguments in ([], ["--new-entry"]):
+            later = self.desktop.spawn([self.program] + arguments)
+            self.wait_ended(later, "the later start %r" % arguments)
+            self.check(later.returncode == 0, "the later start %r ends well" % arguments)
+        dialog = d.window(app, "Add an entry")
+        self.check(d.find(dialog, "text", "Username") is not None,
+                   "--new-entry opens the entry dialog in the open window")
+        self.click(dialog, "Cancel")
+        d.wait_for("the entry dialog gone", lambda: d.find(app, "text", "Username") is None)
+        self.check(self.vault_bytes() == before, "the vault after the later starts")
+        self.check(d.find(app, "dialog", "Corvelle") is None, "no refusal was said")
+        # The desktop entry's Lock action.
+        later = self.desktop.spawn([self.program, "--lock"])
+        self.wait_ended(later, "corvelle --lock")
+        gate = d.window(app, "Password Required")
+        d.wait_for("the list hidden", lambda: d.find(main, "tree", "Entries") is None)
+        self.type_into(d.find(gate, "password text", "Password"), MASTER)
+        self.desktop.key("Return")
+        d.wait_for("the unlocked status", lambda: d.find(main, "label", "Unlocked"))
 
     def companion_clip_clears_only_its_own(self, app, main, entries):
         companion = os.path.join(self.prefix, "bin", "corvelle-cli")
@@ -554,8 +569,8 @@ class Run:
         try:
             self.step("the first start creates the vault")
             process, app, main, entries = self.first_start_creates_the_vault()
-            self.step("a second start is refused")
-            self.second_start_is_refused(entries)
+            self.step("a second start brings the open window forward")
+            self.second_start_comes_forward(app, main, entries)
             self.step("the companion's clipboard clears only its own value")
             self.companion_clip_clears_only_its_own(app, main, entries)
             self.step("a change from outside is merged")
