@@ -305,12 +305,12 @@ int Companion::saved(Vault::SaveResult result)
                   << problem << Qt::endl;
         return Ok;
     case Vault::SaveResult::Failed:
-        return fail(
-            FileError,
-            modGlobals::FileFailureText(u"save"_qs, opened.path(), opened.errorString(),
-                                        u"Nothing was changed; the file still holds what it held "
-                                        "before."_qs)
-                .replace(u"\n\n"_qs, u" "_qs));
+        return fail(FileError,
+                    modGlobals::FileFailureText(
+                        modGlobals::FileAction::Save, opened.path(), opened.errorString(),
+                        u"Nothing was changed; the file still holds what it held "
+                        "before."_qs)
+                        .replace(u"\n\n"_qs, u" "_qs));
     case Vault::SaveResult::ChangedOutside:
         break;
     }

@@ -37,8 +37,8 @@ int passwd(Companion &companion, QCommandLineParser &parser)
         return Companion::Ok;
     case Vault::SaveResult::Failed:
         return companion.fail(Companion::FileError,
-                              modGlobals::FileFailureText(u"write"_qs, vault.path(),
-                                                          vault.errorString(),
+                              modGlobals::FileFailureText(modGlobals::FileAction::Write,
+                                                          vault.path(), vault.errorString(),
                                                           u"The master password is unchanged."_qs)
                                   .replace(u"\n\n"_qs, u" "_qs));
     case Vault::SaveResult::ChangedOutside:

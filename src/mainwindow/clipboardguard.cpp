@@ -41,14 +41,14 @@ void ClipboardGuard::clearNow()
     if (!ours)
         return;
     platform().clearClipboard();
-    m_setStatus(QStringLiteral("Clipboard cleared"));
+    m_setStatus(tr("Clipboard cleared"));
 }
 
 void ClipboardGuard::clearAll()
 {
     forget();
     platform().clearClipboard();
-    m_setStatus(QStringLiteral("Clipboard cleared"));
+    m_setStatus(tr("Clipboard cleared"));
 }
 
 void ClipboardGuard::forget()

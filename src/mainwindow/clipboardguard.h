@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <functional>
@@ -10,6 +11,8 @@
 // until then, and wiped.
 class ClipboardGuard
 {
+    Q_DECLARE_TR_FUNCTIONS(ClipboardGuard)
+
 public:
     explicit ClipboardGuard(std::function<void(const QString &)> setStatus);
     ~ClipboardGuard();

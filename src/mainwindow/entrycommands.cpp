@@ -38,7 +38,7 @@ void EntryCommands::openDialog()
 {
     if (m_dialog) {
         Controls::bringForward(m_dialog);
-        m_context.setStatus(QStringLiteral("An entry is already open: save or cancel it first."));
+        m_context.setStatus(tr("An entry is already open: save or cancel it first."));
         return;
     }
     Controls::showOnce(m_dialog, [this] {
@@ -84,11 +84,11 @@ QStringList EntryCommands::passwordNotes(const QString &password) const
     sodium_memzero(typed.data(), size_t(typed.size()));
     QStringList notes;
     if (others == 1)
-        notes.append(QStringLiteral("Used by 1 other entry"));
+        notes.append(tr("Used by 1 other entry"));
     else if (others > 1)
-        notes.append(QStringLiteral("Used by %1 other entries").arg(others));
+        notes.append(tr("Used by %1 other entries").arg(others));
     if (!m_context.vault.MasterPassword().isEmpty() && password == m_context.vault.MasterPassword())
-        notes.append(QStringLiteral("Same as the master password"));
+        notes.append(tr("Same as the master password"));
     return notes;
 }
 
@@ -174,9 +174,8 @@ bool EntryCommands::MergeFile(FileMerge &file)
     const qsizetype changes = merge.theirChanges() + merge.conflicts().size();
     m_context.setStatus(modGlobals::SavedStatus(
         m_context.vault,
-        QStringLiteral("Merged %1 %2 from the conflict copy.  Data saved.")
-            .arg(changes)
-            .arg(changes == 1 ? QStringLiteral("change") : QStringLiteral("changes"))));
+        changes == 1 ? tr("Merged 1 change from the conflict copy.  Data saved.")
+                     : tr("Merged %1 changes from the conflict copy.  Data saved.").arg(changes)));
     return true;
 }
 
@@ -193,8 +192,7 @@ bool EntryCommands::Restore(EntryStore &entries)
     followReplacedList();
     if (outcome == modGlobals::SaveOutcome::Saved)
         m_context.setStatus(modGlobals::SavedStatus(
-            m_context.vault,
-            QStringLiteral("Restored %1 entries.  Data saved.").arg(m_context.vault.count())));
+            m_context.vault, tr("Restored %1 entries.  Data saved.").arg(m_context.vault.count())));
     return true;
 }
 
@@ -245,9 +243,9 @@ void EntryCommands::takeStep(bool undo)
     const std::optional<modGlobals::SaveOutcome> outcome = saveStep(step, undo);
     if (!outcome) {
         // Nothing to put back: the step is dropped, so that the ones before it stay reachable.
-        m_context.setStatus(QStringLiteral("Could not %1 %2: the entry is no longer in the list.")
-                                .arg(undo ? QStringLiteral("undo") : QStringLiteral("redo"),
-                                     EntryHistory::name(kind)));
+        m_context.setStatus((undo ? tr("Could not undo %1: the entry is no longer in the list.")
+                                  : tr("Could not redo %1: the entry is no longer in the list."))
+                                .arg(EntryHistory::name(kind)));
         return;
     }
     switch (*outcome) {
@@ -257,8 +255,8 @@ void EntryCommands::takeStep(bool undo)
             followReplacedList();
         m_context.setStatus(modGlobals::SavedStatus(
             m_context.vault,
-            (undo ? QStringLiteral("Undid ") : QStringLiteral("Redid ")) + EntryHistory::name(kind)
-                + QStringLiteral(".  Data saved.")));
+            (undo ? tr("Undid %1.  Data saved.") : tr("Redid %1.  Data saved."))
+                .arg(EntryHistory::name(kind))));
         break;
     case modGlobals::SaveOutcome::Merged:
         // Another program had changed the file: the merge that saved the step is a step itself.
@@ -294,8 +292,8 @@ void EntryCommands::saveFromDialog(const Entry &entry)
     if (outcome == modGlobals::SaveOutcome::NotSaved)
         return;
     if (outcome == modGlobals::SaveOutcome::Saved)
-        m_context.setStatus(modGlobals::SavedStatus(
-            m_context.vault, QStringLiteral("Added new entry.  Data saved.")));
+        m_context.setStatus(
+            modGlobals::SavedStatus(m_context.vault, tr("Added new entry.  Data saved.")));
     m_dialog->close();
 }
 
@@ -319,7 +317,7 @@ void EntryCommands::Add()
 
 void EntryCommands::Edit()
 {
-    const int row = selectedRowOr(QStringLiteral("You must first select an entry to edit."));
+    const int row = selectedRowOr(tr("You must first select an entry to edit."));
     if (row < 0)
         return;
     if (!m_dialog) {
@@ -337,7 +335,7 @@ void EntryCommands::Edit()
 
 void EntryCommands::Delete()
 {
-    const int row = selectedRowOr(QStringLiteral("You must first select an entry to delete."));
+    const int row = selectedRowOr(tr("You must first select an entry to delete."));
     if (row < 0)
         return;
     const EntryListModel &model = m_context.model;
@@ -349,10 +347,10 @@ void EntryCommands::Delete()
 
     const Entry entry = model.entryAt(row);
     const auto answer
-        = MsgBox(&m_context.window, DeleteConfirmationText(entry), QStringLiteral("Confirm Delete"),
+        = MsgBox(&m_context.window, DeleteConfirmationText(entry), tr("Confirm Delete"),
                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
     if (answer != QMessageBox::Ok) {
-        m_context.setStatus(QStringLiteral("Entry not deleted, cancelled by user"));
+        m_context.setStatus(tr("Entry not deleted, cancelled by user"));
         return;
     }
     EntryChange change = EntryChange::remove(row);
@@ -362,30 +360,29 @@ void EntryCommands::Delete()
         return;
     }
     if (outcome == modGlobals::SaveOutcome::Saved)
-        m_context.setStatus(modGlobals::SavedStatus(
-            m_context.vault, QStringLiteral("Entry deleted successfully, data saved.")));
+        m_context.setStatus(modGlobals::SavedStatus(m_context.vault,
+                                                    tr("Entry deleted successfully, data saved.")));
 }
 
 void EntryCommands::Copy(int field)
 {
-    static const std::array<QString, 3> copied
-        = { QStringLiteral("Copied Username "), QStringLiteral("Copied Password "),
-            QStringLiteral("Copied Location ") };
+    const std::array<QString, 3> copied
+        = { tr("Copied Username %1"), tr("Copied Password %1"), tr("Copied Location %1") };
     platform().clearClipboard();
-    const int row = selectedRowOr(QStringLiteral("You must first select a row to copy from."));
+    const int row = selectedRowOr(tr("You must first select a row to copy from."));
     if (row < 0 || field < 0 || field >= int(copied.size()))
         return;
     const QString value = EntryListModel::cell(m_context.model.entryAt(row), field);
     m_context.copy(value, field == EntryListModel::PasswordColumn);
-    m_context.setStatus(copied[field] + value);
+    m_context.setStatus(copied[field].arg(value));
 }
 
 void EntryCommands::GoTo()
 {
-    const int row = selectedRowOr(QStringLiteral("You must first select an entry to go to."));
+    const int row = selectedRowOr(tr("You must first select an entry to go to."));
     if (row < 0)
         return;
-    m_context.setStatus(QStringLiteral("Opening Location..."));
+    m_context.setStatus(tr("Opening Location..."));
     const QString target = GoToTarget(m_context.model.entryAt(row).location);
     if (const QString failure = platform().openLocation(target); !failure.isEmpty())
         m_context.setStatus(failure);
@@ -406,8 +403,7 @@ QString EntryCommands::GoToTarget(const QString &location)
 
 QString EntryCommands::DeleteConfirmationText(const Entry &entry)
 {
-    return QStringLiteral("Are you sure you want to delete the following information?\r\n\r\n"
-                          "Username: ")
-        + entry.username + QStringLiteral("\r\nPassword: ") + entry.password
-        + QStringLiteral("\r\nUsed At: ") + entry.location;
+    return tr("Are you sure you want to delete the following information?\r\n\r\n"
+              "Username: %1\r\nPassword: %2\r\nUsed At: %3")
+        .arg(entry.username, entry.password, entry.location);
 }

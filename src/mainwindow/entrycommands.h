@@ -4,6 +4,7 @@
 #include "mainwindow/entrylistmodel.h"
 #include "mainwindow/savevault.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QString>
 
@@ -38,6 +39,8 @@ struct EntryDialogValues
 // exists at most once, and the record it saves by.
 class EntryCommands
 {
+    Q_DECLARE_TR_FUNCTIONS(EntryCommands)
+
 public:
     // What the commands work on: the open vault, the list as shown with its selection, and the
     // window that their message boxes belong to and whose status line they write.

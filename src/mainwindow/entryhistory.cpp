@@ -4,17 +4,17 @@ QString EntryHistory::name(Kind kind)
 {
     switch (kind) {
     case Kind::Add:
-        return QStringLiteral("Add");
+        return tr("Add");
     case Kind::Edit:
-        return QStringLiteral("Edit");
+        return tr("Edit");
     case Kind::Delete:
-        return QStringLiteral("Delete");
+        return tr("Delete");
     case Kind::Restore:
-        return QStringLiteral("Restore");
+        return tr("Restore");
     case Kind::Merge:
         break;
     }
-    return QStringLiteral("Merge");
+    return tr("Merge");
 }
 
 void EntryHistory::record(const EntryChange &change)

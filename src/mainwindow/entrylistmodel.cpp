@@ -53,11 +53,11 @@ QVariant EntryListModel::headerData(int section, Qt::Orientation orientation, in
         return {};
     switch (section) {
     case UsernameColumn:
-        return QStringLiteral("Username");
+        return tr("Username");
     case PasswordColumn:
-        return QStringLiteral("Password");
+        return tr("Password");
     case LocationColumn:
-        return QStringLiteral("Website/Location");
+        return tr("Website/Location");
     }
     return {};
 }

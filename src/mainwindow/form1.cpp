@@ -89,28 +89,26 @@ Form1::Form1(Vault &vault, QWidget *parent)
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
 
-    cmdAdd = makeButton(client, "cmdAdd", QStringLiteral("Add"), QStringLiteral("add"),
-                        { 60, 60, 1155, 1035 });
-    cmdDelete = makeButton(client, "cmdDelete", QStringLiteral("Delete"), QStringLiteral("delete"),
+    cmdAdd = makeButton(client, "cmdAdd", tr("Add"), QStringLiteral("add"), { 60, 60, 1155, 1035 });
+    cmdDelete = makeButton(client, "cmdDelete", tr("Delete"), QStringLiteral("delete"),
                            { 1260, 60, 1155, 1035 });
-    cmdEdit = makeButton(client, "cmdEdit", QStringLiteral("Edit"), QStringLiteral("edit"),
+    cmdEdit = makeButton(client, "cmdEdit", tr("Edit"), QStringLiteral("edit"),
                          { 2460, 60, 1155, 1035 });
-    cmdGoto = makeButton(client, "cmdGoto", QStringLiteral("Go To"), QStringLiteral("goto"),
+    cmdGoto = makeButton(client, "cmdGoto", tr("Go To"), QStringLiteral("goto"),
                          { 3660, 60, 1155, 1035 });
     cmdWebsite = makeButton(client, "cmdWebsite", QString(), QStringLiteral("website"),
                             { 4860, 60, 4095, 1035 });
-    cmdCopy[0] = makeButton(client, "cmdCopy_0", QStringLiteral("Copy Username"),
-                            QStringLiteral("copyuser"), { 60, 1140, CopyButtonWidth[0], 795 });
+    cmdCopy[0] = makeButton(client, "cmdCopy_0", tr("Copy Username"), QStringLiteral("copyuser"),
+                            { 60, 1140, CopyButtonWidth[0], 795 });
     cmdCopy[1]
-        = makeButton(client, "cmdCopy_1", QStringLiteral("Copy Password"),
-                     QStringLiteral("copypassword"), { 2460, 1140, CopyButtonWidth[1], 795 });
-    cmdCopy[2]
-        = makeButton(client, "cmdCopy_2", QStringLiteral("Copy Used At"),
-                     QStringLiteral("copylocation"), { 4860, 1140, CopyButtonWidth[2], 795 });
+        = makeButton(client, "cmdCopy_1", tr("Copy Password"), QStringLiteral("copypassword"),
+                     { 2460, 1140, CopyButtonWidth[1], 795 });
+    cmdCopy[2] = makeButton(client, "cmdCopy_2", tr("Copy Used At"), QStringLiteral("copylocation"),
+                            { 4860, 1140, CopyButtonWidth[2], 795 });
 
     lstPass = new EntryListView(client);
     lstPass->setObjectName(QStringLiteral("lstPass"));
-    lstPass->setAccessibleName(QStringLiteral("Entries"));
+    lstPass->setAccessibleName(tr("Entries"));
     lstPass->setGeometry(Twips::rect(m_listLeftTwips, m_listTopTwips, 8895, 4215));
 
     createFindBar(client);
@@ -128,7 +126,7 @@ Form1::Form1(Vault &vault, QWidget *parent)
     StatusBar1 = statusBar();
     m_statusPanel = new QLabel(StatusBar1);
     m_statusPanel->setObjectName(QStringLiteral("StatusBar1_Panel1"));
-    m_statusPanel->setAccessibleDescription(QStringLiteral("Status line"));
+    m_statusPanel->setAccessibleDescription(tr("Status line"));
     m_statusPanel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_statusPanel->setMinimumWidth(1);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -165,73 +163,69 @@ Form1::~Form1() = default;
 void Form1::createMenus()
 {
     // No item of the original menus has a shortcut or an access key.
-    mnuFile = menuBar()->addMenu(QStringLiteral("File"));
+    mnuFile = menuBar()->addMenu(tr("File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuFileItem[0] = addItem(mnuFile, QStringLiteral("mnuFileItem"), 0, QStringLiteral("Exit"));
+    mnuFileItem[0] = addItem(mnuFile, QStringLiteral("mnuFileItem"), 0, tr("Exit"));
     // Items of our own go before Exit, which stays the last.
-    mnuChangePassword = new QAction(QStringLiteral("Change Master Password..."), mnuFile);
+    mnuChangePassword = new QAction(tr("Change Master Password..."), mnuFile);
     mnuChangePassword->setObjectName(QStringLiteral("mnuChangePassword"));
     mnuFile->insertAction(mnuFileItem[0], mnuChangePassword);
-    mnuRestore = new QAction(QStringLiteral("Restore from Backup..."), mnuFile);
+    mnuRestore = new QAction(tr("Restore from Backup..."), mnuFile);
     mnuRestore->setObjectName(QStringLiteral("mnuRestore"));
     mnuFile->insertAction(mnuFileItem[0], mnuRestore);
-    mnuLock = new QAction(QStringLiteral("Lock"), mnuFile);
+    mnuLock = new QAction(tr("Lock"), mnuFile);
     mnuLock->setObjectName(QStringLiteral("mnuLock"));
     mnuLock->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     mnuFile->insertAction(mnuFileItem[0], mnuLock);
-    mnuSettings = new QAction(QStringLiteral("Settings..."), mnuFile);
+    mnuSettings = new QAction(tr("Settings..."), mnuFile);
     mnuSettings->setObjectName(QStringLiteral("mnuSettings"));
     mnuFile->insertAction(mnuFileItem[0], mnuSettings);
-    mnuSeal = new QAction(QStringLiteral("Seal Vault..."), mnuFile);
+    mnuSeal = new QAction(tr("Seal Vault..."), mnuFile);
     mnuSeal->setObjectName(QStringLiteral("mnuSeal"));
     mnuFile->insertAction(mnuFileItem[0], mnuSeal);
     // The item names what it would do: seal a legacy vault, unseal a sealed one.
     connect(mnuFile, &QMenu::aboutToShow, this, [this] {
-        mnuSeal->setText(m_vault.isSealed() ? QStringLiteral("Unseal Vault...")
-                                            : QStringLiteral("Seal Vault..."));
+        mnuSeal->setText(m_vault.isSealed() ? tr("Unseal Vault...") : tr("Seal Vault..."));
     });
 
-    mnuData = menuBar()->addMenu(QStringLiteral("Data"));
+    mnuData = menuBar()->addMenu(tr("Data"));
     mnuData->setObjectName(QStringLiteral("mnuData"));
-    const QStringList dataCaptions
-        = { QStringLiteral("Add Username/Password"), QStringLiteral("Delete Selected Item"),
-            QStringLiteral("Edit Selected Item"), QStringLiteral("Goto \"Used At\" Location") };
+    const QStringList dataCaptions = { tr("Add Username/Password"), tr("Delete Selected Item"),
+                                       tr("Edit Selected Item"), tr("Goto \"Used At\" Location") };
     for (int i = 0; i < int(mnuDataItem.size()); ++i)
         mnuDataItem[i] = addItem(mnuData, QStringLiteral("mnuDataItem"), i, dataCaptions[i]);
     mnuData->addSeparator();
-    mnuFind = mnuData->addAction(QStringLiteral("Find..."));
+    mnuFind = mnuData->addAction(tr("Find..."));
     mnuFind->setObjectName(QStringLiteral("mnuFind"));
     mnuFind->setShortcut(QKeySequence::Find);
-    mnuReport = mnuData->addAction(QStringLiteral("Password Report..."));
+    mnuReport = mnuData->addAction(tr("Password Report..."));
     mnuReport->setObjectName(QStringLiteral("mnuReport"));
-    mnuUndo = mnuData->addAction(QStringLiteral("Undo"));
+    mnuUndo = mnuData->addAction(tr("Undo"));
     mnuUndo->setObjectName(QStringLiteral("mnuUndo"));
     mnuUndo->setShortcut(QKeySequence::Undo);
-    mnuRedo = mnuData->addAction(QStringLiteral("Redo"));
+    mnuRedo = mnuData->addAction(tr("Redo"));
     mnuRedo->setObjectName(QStringLiteral("mnuRedo"));
     mnuRedo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     showHistory();
 
-    mnuCopy = menuBar()->addMenu(QStringLiteral("Copy"));
+    mnuCopy = menuBar()->addMenu(tr("Copy"));
     mnuCopy->setObjectName(QStringLiteral("mnuCopy"));
     const QStringList copyCaptions
-        = { QStringLiteral("Selected Username"), QStringLiteral("Selected Password"),
-            QStringLiteral("Selected Used At Location") };
+        = { tr("Selected Username"), tr("Selected Password"), tr("Selected Used At Location") };
     for (int i = 0; i < int(mnuCopyItem.size()); ++i)
         mnuCopyItem[i] = addItem(mnuCopy, QStringLiteral("mnuCopyItem"), i, copyCaptions[i]);
     mnuCopy->addSeparator();
-    mnuClearClipboard = mnuCopy->addAction(QStringLiteral("Clear Clipboard"));
+    mnuClearClipboard = mnuCopy->addAction(tr("Clear Clipboard"));
     mnuClearClipboard->setObjectName(QStringLiteral("mnuClearClipboard"));
 
-    mnuHelp = menuBar()->addMenu(QStringLiteral("Help"));
+    mnuHelp = menuBar()->addMenu(tr("Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuHelpItem[0]
-        = addItem(mnuHelp, QStringLiteral("mnuHelpItem"), 0, QStringLiteral("View Help"));
+    mnuHelpItem[0] = addItem(mnuHelp, QStringLiteral("mnuHelpItem"), 0, tr("View Help"));
 
-    mnuAbout = menuBar()->addMenu(QStringLiteral("About"));
+    mnuAbout = menuBar()->addMenu(tr("About"));
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
-    mnuAboutItem[0] = addItem(mnuAbout, QStringLiteral("mnuAboutItem"), 0,
-                              QStringLiteral("About this software"));
+    mnuAboutItem[0]
+        = addItem(mnuAbout, QStringLiteral("mnuAboutItem"), 0, tr("About this software"));
 }
 
 void Form1::connectCommands()
@@ -293,8 +287,8 @@ void Form1::load(QWidget *splash)
     m_splash = splash;
     if (Branding.useSplashIcon && splash)
         setWindowIcon(splash->windowIcon());
-    setWindowTitle(Branding.productName + QStringLiteral(" by ") + Branding.companyName);
-    cmdWebsite->setText(QStringLiteral("Visit ") + Branding.homepageUrl);
+    setWindowTitle(tr("%1 by %2").arg(Branding.productName, Branding.companyName));
+    cmdWebsite->setText(tr("Visit %1").arg(Branding.homepageUrl));
     cmdWebsite->setAccessibleName(cmdWebsite->text());
 
     QHeaderView *columns = lstPass->header();
@@ -414,9 +408,9 @@ void Form1::afterUnlock()
     }
     m_lockedWindows.clear();
     SetStatus(m_vault.changedWhileLocked()
-                  ? QStringLiteral("Unlocked. The vault file was changed by another program while "
-                                   "Corvelle was locked; its version is shown.")
-                  : QStringLiteral("Unlocked"));
+                  ? tr("Unlocked. The vault file was changed by another program while "
+                       "Corvelle was locked; its version is shown.")
+                  : tr("Unlocked"));
     closeGate();
     QTimer::singleShot(0, this, &Form1::checkOutsideChanges);
     takeNewEntryRequest();
@@ -439,7 +433,7 @@ void Form1::openSeal()
 {
     // What another program wrote is taken in first: the file sealed is the one shown.
     m_commands->TakeOutsideChanges();
-    if (m_sealWindow && m_sealWindow->windowTitle().startsWith(u"Seal") == m_vault.isSealed())
+    if (m_sealWindow && m_sealWindow->unseals() != m_vault.isSealed())
         m_sealWindow->close();
     Controls::showOnce(m_sealWindow, [this] {
         auto *window = new frmSeal(m_vault.isSealed());
@@ -453,19 +447,19 @@ void Form1::createFindBar(QWidget *client)
 {
     findBar = new QWidget(client);
     findBar->setObjectName(QStringLiteral("findBar"));
-    auto *caption = new QLabel(QStringLiteral("Find:"), findBar);
+    auto *caption = new QLabel(tr("Find:"), findBar);
     txtFind = new QLineEdit(findBar);
     txtFind->setObjectName(QStringLiteral("txtFind"));
-    txtFind->setAccessibleName(QStringLiteral("Find"));
+    txtFind->setAccessibleName(tr("Find"));
     txtFind->setClearButtonEnabled(false);
     caption->setBuddy(txtFind);
-    chkFindPasswords = new QCheckBox(QStringLiteral("Search passwords"), findBar);
+    chkFindPasswords = new QCheckBox(tr("Search passwords"), findBar);
     chkFindPasswords->setObjectName(QStringLiteral("chkFindPasswords"));
     cmdCloseFind = new QToolButton(findBar);
     cmdCloseFind->setObjectName(QStringLiteral("cmdCloseFind"));
     cmdCloseFind->setText(QStringLiteral("\u00d7"));
-    cmdCloseFind->setAccessibleName(QStringLiteral("Close Find"));
-    cmdCloseFind->setToolTip(QStringLiteral("Close Find"));
+    cmdCloseFind->setAccessibleName(tr("Close Find"));
+    cmdCloseFind->setToolTip(tr("Close Find"));
     auto *layout = new QHBoxLayout(findBar);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(caption);
@@ -517,7 +511,7 @@ void Form1::findTextChanged()
     lstPass->filter()->setText(txtFind->text());
     if (txtFind->text().isEmpty())
         return;
-    SetStatus(QStringLiteral("%1 of %2 entries").arg(lstPass->shownCount()).arg(m_vault.count()));
+    SetStatus(tr("%1 of %2 entries").arg(lstPass->shownCount()).arg(m_vault.count()));
 }
 
 void Form1::copyFoundPassword()
@@ -564,18 +558,18 @@ void Form1::sealRequested(frmSeal &window, const QString &password)
     if (!done) {
         const QString reason = m_vault.errorString();
         MsgBox(&window,
-               reason.startsWith(u"Sorry")
+               reason == modGlobals::WrongPasswordText()
                    ? reason
-                   : modGlobals::FileFailureText(QStringLiteral("write"), m_vault.path(), reason,
-                                                 QStringLiteral("The vault is unchanged.")));
+                   : modGlobals::FileFailureText(modGlobals::FileAction::Write, m_vault.path(),
+                                                 reason, tr("The vault is unchanged.")));
         window.txtPassword->clear();
         return;
     }
-    SetStatus(modGlobals::SavedStatus(
-        m_vault,
-        sealing ? QStringLiteral("The vault is sealed: encrypted with your master "
-                                 "password.")
-                : QStringLiteral("The vault is unsealed: scrambled, not encrypted.")));
+    SetStatus(
+        modGlobals::SavedStatus(m_vault,
+                                sealing ? tr("The vault is sealed: encrypted with your master "
+                                             "password.")
+                                        : tr("The vault is unsealed: scrambled, not encrypted.")));
     window.close();
 }
 
@@ -616,13 +610,11 @@ void Form1::showHistory()
 {
     const EntryHistory &history = m_commands->history();
     mnuUndo->setEnabled(history.canUndo());
-    mnuUndo->setText(history.canUndo()
-                         ? QStringLiteral("Undo ") + EntryHistory::name(history.undoKind())
-                         : QStringLiteral("Undo"));
+    mnuUndo->setText(history.canUndo() ? tr("Undo %1").arg(EntryHistory::name(history.undoKind()))
+                                       : tr("Undo"));
     mnuRedo->setEnabled(history.canRedo());
-    mnuRedo->setText(history.canRedo()
-                         ? QStringLiteral("Redo ") + EntryHistory::name(history.redoKind())
-                         : QStringLiteral("Redo"));
+    mnuRedo->setText(history.canRedo() ? tr("Redo %1").arg(EntryHistory::name(history.redoKind()))
+                                       : tr("Redo"));
 }
 
 void Form1::changeEvent(QEvent *event)
@@ -649,18 +641,17 @@ void Form1::offerConflictCopies()
         if (m_copiesPutOff.contains(path))
             continue;
         MessageBoxRequest question;
-        question.title = QStringLiteral("Conflict Copy Found");
-        question.text
-            = QStringLiteral("A file-sync program left a copy of the vault beside it:\n\n%1\n\n"
-                             "It holds changes made elsewhere at the same time as others here. "
-                             "Merge: take its changes into the list; it then moves into the "
-                             "backups folder. Not Now: leave it where it is.")
-                  .arg(path);
+        question.title = tr("Conflict Copy Found");
+        question.text = tr("A file-sync program left a copy of the vault beside it:\n\n%1\n\n"
+                           "It holds changes made elsewhere at the same time as others here. "
+                           "Merge: take its changes into the list; it then moves into the "
+                           "backups folder. Not Now: leave it where it is.")
+                            .arg(path);
         question.buttons = QMessageBox::Yes | QMessageBox::No;
         question.defaultButton = QMessageBox::Yes;
         question.icon = QMessageBox::Question;
-        question.buttonTexts = { { QMessageBox::Yes, QStringLiteral("Merge") },
-                                 { QMessageBox::No, QStringLiteral("Not Now") } };
+        question.buttonTexts
+            = { { QMessageBox::Yes, tr("Merge") }, { QMessageBox::No, tr("Not Now") } };
         if (MsgBox(this, question) != QMessageBox::Yes) {
             m_copiesPutOff.append(path);
             continue;
@@ -674,8 +665,7 @@ void Form1::mergeConflictCopy(const QString &path)
     const QString name = QFileInfo(path).fileName();
     const auto leave = [&](const QString &why) {
         m_copiesPutOff.append(path);
-        SetStatus(
-            QStringLiteral("The conflict copy \"%1\" was left where it is: %2").arg(name, why));
+        SetStatus(tr("The conflict copy \"%1\" was left where it is: %2").arg(name, why));
     };
     FileMerge merge;
     QString password; // the vault's own, first
@@ -685,29 +675,26 @@ void Form1::mergeConflictCopy(const QString &path)
             break;
         if (result != Vault::ReadResult::WrongPassword) {
             MsgBox(this,
-                   QStringLiteral("The conflict copy \"%1\" cannot be opened: %2. It was "
-                                  "left where it is.")
+                   tr("The conflict copy \"%1\" cannot be opened: %2. It was "
+                      "left where it is.")
                        .arg(path, m_vault.session().errorString()));
             return leave(m_vault.session().errorString());
         }
         bool entered = false;
         password = QInputDialog::getText(
-            this, QStringLiteral("Conflict Copy Found"),
-            (password.isNull() ? QString()
-                               : QStringLiteral("Sorry, the password you entered was not "
-                                                "correct.\n"))
-                + QStringLiteral("The copy was saved under another master password. Enter that "
-                                 "password to merge it:"),
+            this, tr("Conflict Copy Found"),
+            (password.isNull() ? QString() : modGlobals::WrongPasswordText() + u'\n')
+                + tr("The copy was saved under another master password. Enter that password "
+                     "to merge it:"),
             QLineEdit::Password, QString(), &entered);
         if (!entered)
-            return leave(QStringLiteral("it has another master password."));
+            return leave(tr("it has another master password."));
     }
     if (!m_commands->MergeFile(merge))
-        return leave(QStringLiteral("nothing was merged."));
+        return leave(tr("nothing was merged."));
     QString error;
     if (!ConflictCopies::putAway(path, m_vault.session().folder(), &error))
-        SetStatus(statusText() + QStringLiteral("  The copy could not be moved into backups: ")
-                  + error);
+        SetStatus(statusText() + tr("  The copy could not be moved into backups: ") + error);
 }
 
 void Form1::openRestore()
@@ -791,26 +778,25 @@ void Form1::changeMasterPassword(frmChangePassword &dialog, const QString &curre
     // What another program wrote is taken in first, so that the new password keeps it.
     m_commands->TakeOutsideChanges();
     if (current != m_vault.MasterPassword()) {
-        MsgBox(&dialog, QStringLiteral("Sorry, the password you entered was not correct."));
+        MsgBox(&dialog, modGlobals::WrongPasswordText());
         return;
     }
     switch (m_vault.changeMasterPassword(fresh)) {
     case Vault::SaveResult::Saved:
-        SetStatus(modGlobals::SavedStatus(m_vault,
-                                          QStringLiteral("Master password changed.  Data saved.")));
+        SetStatus(modGlobals::SavedStatus(m_vault, tr("Master password changed.  Data saved.")));
         dialog.close();
         return;
     case Vault::SaveResult::Failed:
         MsgBox(&dialog,
-               modGlobals::FileFailureText(QStringLiteral("write"), m_vault.path(),
+               modGlobals::FileFailureText(modGlobals::FileAction::Write, m_vault.path(),
                                            m_vault.errorString(),
-                                           QStringLiteral("The master password is unchanged.")));
+                                           tr("The master password is unchanged.")));
         return;
     case Vault::SaveResult::ChangedOutside:
         MsgBox(&dialog,
-               QStringLiteral("The vault file \"%1\" was changed by another program while the "
-                              "password was being changed. The master password is unchanged; "
-                              "try again.")
+               tr("The vault file \"%1\" was changed by another program while the "
+                  "password was being changed. The master password is unchanged; "
+                  "try again.")
                    .arg(m_vault.path()));
         return;
     }

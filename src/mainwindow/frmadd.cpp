@@ -40,37 +40,32 @@ frmAdd::frmAdd()
     // Taller than the dialog always was by the strength's lines under the buttons.
     setFixedSize(Twips::toPixels(4680), Twips::toPixels(2610 + StrengthTwips));
 
-    SkinLabel1 = makeLabel(this, "SkinLabel1", QStringLiteral("Username:"),
-                           Twips::rect(120, 120, 1155, 255));
-    txtUsername = Controls::textBox(this, "txtUsername", QStringLiteral("Username"),
-                                    Twips::rect(1320, 60, 3255, 315));
-    SkinLabel2 = makeLabel(this, "SkinLabel2", QStringLiteral("Password:"),
-                           Twips::rect(120, 540, 1155, 255));
-    txtPassword = Controls::textBox(this, "txtPassword", QStringLiteral("Password"),
-                                    Twips::rect(1320, 480, 3255, 315));
-    SkinLabel3 = makeLabel(this, "SkinLabel3", QStringLiteral("Website:"),
-                           Twips::rect(120, 960, 1155, 255));
-    txtWebsite = Controls::textBox(this, "txtWebsite", QStringLiteral("Website"),
-                                   Twips::rect(1320, 900, 3255, 315));
+    SkinLabel1 = makeLabel(this, "SkinLabel1", tr("Username:"), Twips::rect(120, 120, 1155, 255));
+    txtUsername
+        = Controls::textBox(this, "txtUsername", tr("Username"), Twips::rect(1320, 60, 3255, 315));
+    SkinLabel2 = makeLabel(this, "SkinLabel2", tr("Password:"), Twips::rect(120, 540, 1155, 255));
+    txtPassword
+        = Controls::textBox(this, "txtPassword", tr("Password"), Twips::rect(1320, 480, 3255, 315));
+    SkinLabel3 = makeLabel(this, "SkinLabel3", tr("Website:"), Twips::rect(120, 960, 1155, 255));
+    txtWebsite
+        = Controls::textBox(this, "txtWebsite", tr("Website"), Twips::rect(1320, 900, 3255, 315));
     SkinLabel1->setBuddy(txtUsername);
     SkinLabel2->setBuddy(txtPassword);
     SkinLabel3->setBuddy(txtWebsite);
 
-    cmdAdd
-        = Controls::placed(new PictureButton(QStringLiteral("Save"), QStringLiteral("save"), this),
-                           "cmdAdd", Twips::rect(120, 1500, 1155, 1035));
-    cmdDelete = Controls::placed(
-        new PictureButton(QStringLiteral("Cancel"), QStringLiteral("cancel"), this), "cmdDelete",
-        Twips::rect(3420, 1500, 1155, 1035));
+    cmdAdd = Controls::placed(new PictureButton(tr("Save"), QStringLiteral("save"), this), "cmdAdd",
+                              Twips::rect(120, 1500, 1155, 1035));
+    cmdDelete = Controls::placed(new PictureButton(tr("Cancel"), QStringLiteral("cancel"), this),
+                                 "cmdDelete", Twips::rect(3420, 1500, 1155, 1035));
     // Between the buttons, under the boxes.
     lblCapsLock = new CapsLockWarning(this);
     lblCapsLock->setGeometry(Twips::rect(1320, 1500, 2055, 255));
     lblCapsLock->watch(txtPassword);
     // Under the password box, between the buttons: the box and the buttons keep their places.
-    cmdGenerate = Controls::placed(new QPushButton(QStringLiteral("Generate"), this), "cmdGenerate",
+    cmdGenerate = Controls::placed(new QPushButton(tr("Generate"), this), "cmdGenerate",
                                    Twips::rect(1320, 1800, 2055, 375));
     cmdGenerate->setAutoDefault(false);
-    cmdGenerate->setAccessibleName(QStringLiteral("Generate"));
+    cmdGenerate->setAccessibleName(tr("Generate"));
     connect(cmdGenerate, &QPushButton::clicked, this, &frmAdd::openGenerator);
     strength = new StrengthMeter(txtPassword, this);
     strength->setGeometry(Twips::rect(120, 2610, 4455, StrengthTwips - 60));
@@ -99,9 +94,9 @@ frmAdd *frmAdd::create(const Entry *editing)
 void frmAdd::load(const Entry *editing)
 {
     if (!editing) {
-        setWindowTitle(QStringLiteral("Add an entry"));
+        setWindowTitle(tr("Add an entry"));
     } else {
-        setWindowTitle(QStringLiteral("Edit an entry"));
+        setWindowTitle(tr("Edit an entry"));
         txtUsername->setText(editing->username);
         txtPassword->setText(editing->password);
         txtWebsite->setText(editing->location);
@@ -112,18 +107,18 @@ void frmAdd::load(const Entry *editing)
 
 void frmAdd::refuse(const QString &message)
 {
-    MsgBox(this, message, QStringLiteral("Error"));
+    MsgBox(this, message, tr("Error"));
 }
 
 void frmAdd::save()
 {
     const Entry entry { txtUsername->text(), txtPassword->text(), txtWebsite->text() };
     if (entry.username.isEmpty()) {
-        refuse(QStringLiteral("You must enter a username"));
+        refuse(tr("You must enter a username"));
         return;
     }
     if (entry.password.isEmpty()) {
-        refuse(QStringLiteral("You must enter a password"));
+        refuse(tr("You must enter a password"));
         return;
     }
     if (const QString problem = VaultText::entryProblem(entry); !problem.isEmpty()) {

@@ -36,12 +36,12 @@ frmChangePassword::frmChangePassword()
     setObjectName(QStringLiteral("frmChangePassword"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(windowFont());
-    setWindowTitle(QStringLiteral("Change Master Password"));
+    setWindowTitle(tr("Change Master Password"));
 
     auto *form = new QFormLayout;
-    txtCurrent = passwordBox(form, "txtCurrent", QStringLiteral("Current password:"));
-    txtNew = passwordBox(form, "txtNew", QStringLiteral("New password:"));
-    txtRetype = passwordBox(form, "txtRetype", QStringLiteral("Retype new password:"));
+    txtCurrent = passwordBox(form, "txtCurrent", tr("Current password:"));
+    txtNew = passwordBox(form, "txtNew", tr("New password:"));
+    txtRetype = passwordBox(form, "txtRetype", tr("Retype new password:"));
     // Under the new password's box.
     strength = new StrengthMeter(txtNew);
     form->insertRow(2, QString(), strength);
@@ -49,10 +49,10 @@ frmChangePassword::frmChangePassword()
     for (QLineEdit *box : { txtCurrent, txtNew, txtRetype })
         lblCapsLock->watch(box);
     form->addRow(QString(), lblCapsLock);
-    cmdChange = new QPushButton(QStringLiteral("Change"));
+    cmdChange = new QPushButton(tr("Change"));
     cmdChange->setObjectName(QStringLiteral("cmdChange"));
     cmdChange->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"));
+    cmdCancel = new QPushButton(tr("Cancel"));
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -73,7 +73,7 @@ void frmChangePassword::change()
     // As the gate's create mode: the length first, then the match, then the rest of the rules.
     const QString problem
         = fresh.size() >= VaultText::MinimumMasterPassword && txtRetype->text() != fresh
-        ? QStringLiteral("Your passwords did not match.  Please try again.")
+        ? tr("Your passwords did not match.  Please try again.")
         : VaultText::masterPasswordProblem(fresh);
     if (!problem.isEmpty()) {
         MsgBox(this, problem);

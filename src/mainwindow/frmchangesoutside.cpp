@@ -21,13 +21,13 @@ QString choiceText(VaultMerge::Choice choice)
 {
     switch (choice) {
     case VaultMerge::Choice::KeepMine:
-        return QStringLiteral("Keep mine");
+        return frmChangesOutside::tr("Keep mine");
     case VaultMerge::Choice::KeepTheirs:
-        return QStringLiteral("Keep theirs");
+        return frmChangesOutside::tr("Keep theirs");
     case VaultMerge::Choice::KeepBoth:
         break;
     }
-    return QStringLiteral("Keep both");
+    return frmChangesOutside::tr("Keep both");
 }
 
 } // namespace
@@ -38,16 +38,19 @@ frmChangesOutside::frmChangesOutside(const VaultMerge &merge, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmChangesOutside"));
     setFont(windowFont());
-    setWindowTitle(QStringLiteral("Changes Made Outside"));
+    setWindowTitle(tr("Changes Made Outside"));
     setModal(true);
 
     const auto conflicts = merge.conflicts();
     auto *intro = new QLabel(
-        QStringLiteral("Another program changed the vault file after Corvelle read it. Its "
-                       "changes and yours were merged, except for %1 %2 changed on both sides. "
-                       "Choose what to keep for each:")
-            .arg(conflicts.size())
-            .arg(conflicts.size() == 1 ? QStringLiteral("entry") : QStringLiteral("entries")));
+        conflicts.size() == 1
+            ? tr("Another program changed the vault file after Corvelle read it. Its changes and "
+                 "yours were merged, except for 1 entry changed on both sides. Choose what to "
+                 "keep for each:")
+            : tr("Another program changed the vault file after Corvelle read it. Its changes and "
+                 "yours were merged, except for %1 entries changed on both sides. Choose what to "
+                 "keep for each:")
+                  .arg(conflicts.size()));
     intro->setWordWrap(true);
 
     auto *list = new QWidget;
@@ -56,11 +59,11 @@ frmChangesOutside::frmChangesOutside(const VaultMerge &merge, QWidget *parent)
         const VaultMerge::Conflict &conflict = conflicts[index];
         const EntryStore &named = conflict.mine >= 0 ? merge.mine() : merge.theirs();
         const qsizetype namedRow = conflict.mine >= 0 ? conflict.mine : conflict.theirs;
-        auto *box = new QGroupBox(QStringLiteral("%1 at %2")
+        auto *box = new QGroupBox(tr("%1 at %2")
                                       .arg(named.text(namedRow, EntryStore::Username),
                                            named.text(namedRow, EntryStore::Location)));
         auto *grid = new QGridLayout(box);
-        const QStringList captions { QStringLiteral("Mine:"), QStringLiteral("Theirs:") };
+        const QStringList captions { tr("Mine:"), tr("Theirs:") };
         for (int side = 0; side < 2; ++side) {
             auto *caption = new QLabel(captions[side]);
             auto *text = new QLabel;
@@ -85,12 +88,12 @@ frmChangesOutside::frmChangesOutside(const VaultMerge &merge, QWidget *parent)
     scroll->setWidget(list);
     scroll->setWidgetResizable(true);
 
-    chkShowPasswords = new QCheckBox(QStringLiteral("Show passwords"));
+    chkShowPasswords = new QCheckBox(tr("Show passwords"));
     chkShowPasswords->setObjectName(QStringLiteral("chkShowPasswords"));
-    cmdSave = new QPushButton(QStringLiteral("Save"));
+    cmdSave = new QPushButton(tr("Save"));
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     cmdSave->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"));
+    cmdCancel = new QPushButton(tr("Cancel"));
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(chkShowPasswords);
@@ -113,9 +116,9 @@ frmChangesOutside::frmChangesOutside(const VaultMerge &merge, QWidget *parent)
 QString frmChangesOutside::sideText(const EntryStore &store, qsizetype row) const
 {
     if (row < 0)
-        return QStringLiteral("(deleted)");
+        return tr("(deleted)");
     const QString password = store.text(row, EntryStore::Password);
-    return QStringLiteral("User name: %1    Password: %2    Location: %3")
+    return tr("User name: %1    Password: %2    Location: %3")
         .arg(store.text(row, EntryStore::Username),
              chkShowPasswords->isChecked() ? password : QString(password.size(), QChar(0x25CF)),
              store.text(row, EntryStore::Location));

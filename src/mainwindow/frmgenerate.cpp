@@ -46,39 +46,38 @@ frmGenerate::frmGenerate()
     setObjectName(QStringLiteral("frmGenerate"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(windowFont());
-    setWindowTitle(QStringLiteral("Generate Password"));
+    setWindowTitle(tr("Generate Password"));
 
-    txtLength = named(new QSpinBox, "txtLength", QStringLiteral("Length"));
+    txtLength = named(new QSpinBox, "txtLength", tr("Length"));
     txtLength->setRange(8, 128);
     txtLength->setValue(20);
-    chkUpper = checkBox("chkUpper", QStringLiteral("Upper case"));
-    chkLower = checkBox("chkLower", QStringLiteral("Lower case"));
-    chkDigits = checkBox("chkDigits", QStringLiteral("Digits"));
-    chkSymbols = checkBox("chkSymbols", QStringLiteral("Symbols"));
-    chkLookAlikes = checkBox("chkLookAlikes", QStringLiteral("Avoid look-alike characters"), false);
-    chkPassphrase = checkBox("chkPassphrase", QStringLiteral("Passphrase"), false);
-    txtWords = named(new QSpinBox, "txtWords", QStringLiteral("Words"));
+    chkUpper = checkBox("chkUpper", tr("Upper case"));
+    chkLower = checkBox("chkLower", tr("Lower case"));
+    chkDigits = checkBox("chkDigits", tr("Digits"));
+    chkSymbols = checkBox("chkSymbols", tr("Symbols"));
+    chkLookAlikes = checkBox("chkLookAlikes", tr("Avoid look-alike characters"), false);
+    chkPassphrase = checkBox("chkPassphrase", tr("Passphrase"), false);
+    txtWords = named(new QSpinBox, "txtWords", tr("Words"));
     txtWords->setRange(PasswordGenerator::FewestWords, PasswordGenerator::MostWords);
     txtWords->setValue(6);
-    txtSeparator
-        = named(new QLineEdit(QStringLiteral("-")), "txtSeparator", QStringLiteral("Separator"));
+    txtSeparator = named(new QLineEdit(QStringLiteral("-")), "txtSeparator", tr("Separator"));
     txtSeparator->setMaxLength(8);
-    txtPreview = named(new QLineEdit, "txtPreview", QStringLiteral("Preview"));
+    txtPreview = named(new QLineEdit, "txtPreview", tr("Preview"));
     txtPreview->setReadOnly(true);
 
     auto *form = new QFormLayout;
-    addRow(form, QStringLiteral("Length:"), txtLength);
+    addRow(form, tr("Length:"), txtLength);
     for (QCheckBox *box :
          { chkUpper, chkLower, chkDigits, chkSymbols, chkLookAlikes, chkPassphrase })
         form->addRow(box);
-    addRow(form, QStringLiteral("Words:"), txtWords);
-    addRow(form, QStringLiteral("Separator:"), txtSeparator);
-    addRow(form, QStringLiteral("Preview:"), txtPreview);
+    addRow(form, tr("Words:"), txtWords);
+    addRow(form, tr("Separator:"), txtSeparator);
+    addRow(form, tr("Preview:"), txtPreview);
 
-    cmdUse = new QPushButton(QStringLiteral("Use"));
+    cmdUse = new QPushButton(tr("Use"));
     cmdUse->setObjectName(QStringLiteral("cmdUse"));
     cmdUse->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"));
+    cmdCancel = new QPushButton(tr("Cancel"));
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

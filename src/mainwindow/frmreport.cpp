@@ -55,30 +55,29 @@ frmReport::frmReport(const Vault &vault, std::function<void(int)> open)
     setObjectName(QStringLiteral("frmReport"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(windowFont());
-    setWindowTitle(QStringLiteral("Password Report"));
+    setWindowTitle(tr("Password Report"));
 
     cboWeakBelow = new QComboBox;
     cboWeakBelow->setObjectName(QStringLiteral("cboWeakBelow"));
     for (int level = 0; level <= int(PasswordStrength::Level::VeryStrong); ++level)
         cboWeakBelow->addItem(PasswordStrength::word(PasswordStrength::Level(level)));
     cboWeakBelow->setCurrentIndex(int(PasswordStrength::Level::Fair));
-    auto *caption = new QLabel(QStringLiteral("Weak below:"));
+    auto *caption = new QLabel(tr("Weak below:"));
     caption->setBuddy(cboWeakBelow);
-    cboWeakBelow->setAccessibleName(QStringLiteral("Weak below"));
+    cboWeakBelow->setAccessibleName(tr("Weak below"));
 
     lstReport = new ReportList;
     lstReport->setObjectName(QStringLiteral("lstReport"));
-    lstReport->setAccessibleName(QStringLiteral("Password Report"));
-    lstReport->setHeaderLabels({ QStringLiteral("Username"), QStringLiteral("Website/Location"),
-                                 QStringLiteral("Reasons") });
+    lstReport->setAccessibleName(tr("Password Report"));
+    lstReport->setHeaderLabels({ tr("Username"), tr("Website/Location"), tr("Reasons") });
     lstReport->setRootIsDecorated(false);
     lstReport->setSortingEnabled(true);
     lstReport->setUniformRowHeights(true);
     lstReport->header()->setStretchLastSection(true);
 
-    cmdExport = new QPushButton(QStringLiteral("Export..."));
+    cmdExport = new QPushButton(tr("Export..."));
     cmdExport->setObjectName(QStringLiteral("cmdExport"));
-    cmdClose = new QPushButton(QStringLiteral("Close"));
+    cmdClose = new QPushButton(tr("Close"));
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     auto *top = new QHBoxLayout;
     top->addWidget(caption);
@@ -136,15 +135,13 @@ QByteArray frmReport::csv() const
 
 void frmReport::exportReport()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Report"),
-                                                      QStringLiteral("password-report.csv"),
-                                                      QStringLiteral("CSV files (*.csv)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Export Report"), QStringLiteral("password-report.csv"), tr("CSV files (*.csv)"));
     if (path.isEmpty())
         return;
     QSaveFile file(path);
     const QByteArray text = csv();
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         MsgBox(this,
-               QStringLiteral("The report could not be written to \"%1\": %2")
-                   .arg(path, file.errorString()));
+               tr("The report could not be written to \"%1\": %2").arg(path, file.errorString()));
 }

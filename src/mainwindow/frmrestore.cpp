@@ -2,6 +2,7 @@
 
 #include "mainwindow/entrycommands.h"
 #include "platform/platform.h"
+#include "vault/modglobals.h"
 #include "vault/vault.h"
 #include "vault/vaultbackups.h"
 #include "widgets/controls.h"
@@ -23,20 +24,19 @@ frmRestore::frmRestore(Vault &vault, EntryCommands &commands)
     setObjectName(QStringLiteral("frmRestore"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(windowFont());
-    setWindowTitle(QStringLiteral("Restore from Backup"));
+    setWindowTitle(tr("Restore from Backup"));
 
     lstBackups = new QTreeWidget;
     lstBackups->setObjectName(QStringLiteral("lstBackups"));
-    lstBackups->setAccessibleName(QStringLiteral("Backups"));
-    lstBackups->setHeaderLabels(
-        { QStringLiteral("Saved"), QStringLiteral("Entries"), QStringLiteral("Changes") });
+    lstBackups->setAccessibleName(tr("Backups"));
+    lstBackups->setHeaderLabels({ tr("Saved"), tr("Entries"), tr("Changes") });
     lstBackups->setRootIsDecorated(false);
     lstBackups->setUniformRowHeights(true);
     lstBackups->header()->setStretchLastSection(true);
-    cmdRestore = new QPushButton(QStringLiteral("Restore"));
+    cmdRestore = new QPushButton(tr("Restore"));
     cmdRestore->setObjectName(QStringLiteral("cmdRestore"));
     cmdRestore->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"));
+    cmdCancel = new QPushButton(tr("Cancel"));
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -65,10 +65,10 @@ void frmRestore::fill()
     const QLocale locale;
     for (const Vault::BackupSummary &backup : m_vault.backupSummaries()) {
         auto *item = new QTreeWidgetItem(
-            lstBackups, { locale.toString(VaultBackups::timeOf(backup.name), QLocale::ShortFormat),
-                          backup.entries < 0 ? QStringLiteral("?")
-                                             : QString::number(backup.entries),
-                          backup.changes });
+            lstBackups,
+            { locale.toString(VaultBackups::timeOf(backup.name), QLocale::ShortFormat),
+              backup.entries < 0 ? QStringLiteral("?") : QString::number(backup.entries),
+              backup.changes });
         item->setToolTip(0, backup.name);
         m_paths.append(backup.path);
     }
@@ -92,17 +92,17 @@ void frmRestore::restore()
             break;
         if (result == Vault::ReadResult::Failed || result == Vault::ReadResult::OtherKey) {
             MsgBox(this,
-                   QStringLiteral("The backup \"%1\" cannot be read: %2")
+                   tr("The backup \"%1\" cannot be read: %2")
                        .arg(m_paths[index], m_vault.session().errorString()));
             return;
         }
         if (!password.isNull())
-            MsgBox(this, QStringLiteral("Sorry, the password you entered was not correct."));
+            MsgBox(this, modGlobals::WrongPasswordText());
         bool entered = false;
         password = QInputDialog::getText(
             this, windowTitle(),
-            QStringLiteral("This backup was saved under another master password. Enter that "
-                           "password to restore it:"),
+            tr("This backup was saved under another master password. Enter that "
+               "password to restore it:"),
             QLineEdit::Password, QString(), &entered);
         if (!entered)
             return;

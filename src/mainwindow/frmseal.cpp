@@ -13,13 +13,13 @@
 QString frmSeal::explanation(bool sealed)
 {
     if (sealed)
-        return QStringLiteral(
+        return tr(
             "Your vault is sealed: encrypted with your master password.\n\n"
             "Unsealing writes it back as the older kind of file, which is only scrambled. Anyone "
             "who gets a copy of that file (a backup, a synced folder, a lost laptop) can read "
             "every entry and the master password without knowing it. Unseal only if you need to "
             "open the vault with an older program.");
-    return QStringLiteral(
+    return tr(
         "Your vault is scrambled, not encrypted: anyone who gets a copy of data.enc (a backup, a "
         "synced folder, a lost laptop) can read every entry and your master password without "
         "knowing it.\n\n"
@@ -32,11 +32,12 @@ QString frmSeal::explanation(bool sealed)
 
 frmSeal::frmSeal(bool sealed)
     : QWidget(nullptr, Controls::DialogFlags)
+    , m_unseals(sealed)
 {
     setObjectName(QStringLiteral("frmSeal"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(windowFont());
-    setWindowTitle(sealed ? QStringLiteral("Unseal Vault") : QStringLiteral("Seal Vault"));
+    setWindowTitle(sealed ? tr("Unseal Vault") : tr("Seal Vault"));
 
     lblExplanation = new QLabel(explanation(sealed));
     lblExplanation->setObjectName(QStringLiteral("lblExplanation"));
@@ -44,16 +45,16 @@ frmSeal::frmSeal(bool sealed)
     txtPassword = new QLineEdit;
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setAccessibleName(QStringLiteral("Master password"));
-    auto *caption = new QLabel(QStringLiteral("Master password:"));
+    txtPassword->setAccessibleName(tr("Master password"));
+    auto *caption = new QLabel(tr("Master password:"));
     caption->setBuddy(txtPassword);
     auto *form = new QFormLayout;
     form->addRow(caption, txtPassword);
 
-    cmdSeal = new QPushButton(sealed ? QStringLiteral("Unseal") : QStringLiteral("Seal"));
+    cmdSeal = new QPushButton(sealed ? tr("Unseal") : tr("Seal"));
     cmdSeal->setObjectName(QStringLiteral("cmdSeal"));
     cmdSeal->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"));
+    cmdCancel = new QPushButton(tr("Cancel"));
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -17,6 +17,8 @@ public:
     explicit frmSeal(bool sealed);
 
     static QString explanation(bool sealed);
+    // True when the window unseals a sealed vault rather than sealing it.
+    bool unseals() const { return m_unseals; }
 
     QLabel *lblExplanation;
     QLineEdit *txtPassword;
@@ -25,4 +27,7 @@ public:
 
 Q_SIGNALS:
     void sealRequested(const QString &password);
+
+private:
+    bool m_unseals;
 };

@@ -90,29 +90,25 @@ frmSettings::frmSettings(const ProgramSettings &settings)
     setObjectName(QStringLiteral("frmSettings"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(windowFont());
-    setWindowTitle(QStringLiteral("Settings"));
+    setWindowTitle(tr("Settings"));
 
     auto *form = new QFormLayout;
     txtClearSeconds = numberBox(
-        form, "txtClearSeconds", QStringLiteral("Clear copied passwords after (seconds):"),
+        form, "txtClearSeconds", tr("Clear copied passwords after (seconds):"),
         new NeverOrRangeBox(ProgramSettings::ShortestClear, ProgramSettings::LongestClear));
-    chkClearAll = checkBox(form, "chkClearAll",
-                           QStringLiteral("Clear copied user names and locations too"));
-    txtIdleMinutes
-        = numberBox(form, "txtIdleMinutes", QStringLiteral("Lock after this many idle minutes:"),
-                    new NeverOrRangeBox(1, ProgramSettings::LongestIdle));
-    chkSessionLock
-        = checkBox(form, "chkSessionLock", QStringLiteral("Lock when the session locks"));
-    txtBackupsKept = numberBox(form, "txtBackupsKept", QStringLiteral("Newest backups kept:"),
+    chkClearAll = checkBox(form, "chkClearAll", tr("Clear copied user names and locations too"));
+    txtIdleMinutes = numberBox(form, "txtIdleMinutes", tr("Lock after this many idle minutes:"),
+                               new NeverOrRangeBox(1, ProgramSettings::LongestIdle));
+    chkSessionLock = checkBox(form, "chkSessionLock", tr("Lock when the session locks"));
+    txtBackupsKept = numberBox(form, "txtBackupsKept", tr("Newest backups kept:"),
                                rangeBox(1, ProgramSettings::MostBackups));
-    txtBackupDays
-        = numberBox(form, "txtBackupDays", QStringLiteral("Days that keep their newest backup:"),
-                    rangeBox(0, ProgramSettings::MostBackupDays));
+    txtBackupDays = numberBox(form, "txtBackupDays", tr("Days that keep their newest backup:"),
+                              rangeBox(0, ProgramSettings::MostBackupDays));
 
-    cmdOK = new QPushButton(QStringLiteral("OK"));
+    cmdOK = new QPushButton(tr("OK"));
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"));
+    cmdCancel = new QPushButton(tr("Cancel"));
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

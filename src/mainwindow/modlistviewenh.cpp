@@ -4,6 +4,8 @@
 #include "mainwindow/entrylistview.h"
 #include "platform/platform.h"
 
+#include <QCoreApplication>
+
 namespace modListViewEnh {
 
 namespace {
@@ -24,9 +26,12 @@ bool EnhListView_SortColumns(EntryListView &list, int column, const bool &showEr
         if (!model->isSorted())
             list.sortRows(true, model->sortKey(), model->sortOrder());
         if (showErrors)
-            MsgBox(&list, QStringLiteral("Error%1\tIndex out of bounds").arg(IndexOutOfBounds),
-                   QStringLiteral("Error in Function : EnhListView_SortColumns"), QMessageBox::Ok,
-                   QMessageBox::NoButton, QMessageBox::Information);
+            MsgBox(&list,
+                   QCoreApplication::translate("modListViewEnh", "Error%1\tIndex out of bounds")
+                       .arg(IndexOutOfBounds),
+                   QCoreApplication::translate("modListViewEnh",
+                                               "Error in Function : EnhListView_SortColumns"),
+                   QMessageBox::Ok, QMessageBox::NoButton, QMessageBox::Information);
         return false;
     }
 

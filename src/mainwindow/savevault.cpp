@@ -5,6 +5,7 @@
 #include "vault/modglobals.h"
 #include "vault/vault.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 namespace modGlobals {
@@ -13,24 +14,27 @@ namespace {
 
 // The status line says what failed; the box names the file, the reason and what follows.
 SaveOutcome tellFailure(QWidget &window, const StatusLine &setStatus, const Vault &vault,
-                        const QString &status, const QString &doing, const QString &consequence)
+                        const QString &status, FileAction action, const QString &consequence)
 {
-    setStatus(status + vault.errorString());
-    MsgBox(&window, FileFailureText(doing, vault.path(), vault.errorString(), consequence));
+    setStatus(status.arg(vault.errorString()));
+    MsgBox(&window, FileFailureText(action, vault.path(), vault.errorString(), consequence));
     return SaveOutcome::NotSaved;
 }
 
 SaveOutcome tellSaveFailure(QWidget &window, const StatusLine &setStatus, const Vault &vault)
 {
-    return tellFailure(window, setStatus, vault, QStringLiteral("Save failed: "),
-                       QStringLiteral("save"),
-                       QStringLiteral("Your change was not saved; the file still holds what it "
-                                      "held before."));
+    return tellFailure(
+        window, setStatus, vault, QCoreApplication::translate("SaveVault", "Save failed: %1"),
+        FileAction::Save,
+        QCoreApplication::translate("SaveVault",
+                                    "Your change was not saved; the file still holds what it "
+                                    "held before."));
 }
 
 SaveOutcome tellNotSaved(const StatusLine &setStatus)
 {
-    setStatus(QStringLiteral("Not saved: the vault file was changed by another program."));
+    setStatus(QCoreApplication::translate(
+        "SaveVault", "Not saved: the vault file was changed by another program."));
     return SaveOutcome::NotSaved;
 }
 
@@ -39,8 +43,8 @@ SaveOutcome tellNotSaved(const StatusLine &setStatus)
 QString unmergeableReason(Vault::ReloadResult result, const Vault &vault)
 {
     return result == Vault::ReloadResult::OtherPassword
-        ? QStringLiteral("now has another master password")
-        : QStringLiteral("cannot be read: ") + vault.errorString();
+        ? QCoreApplication::translate("SaveVault", "now has another master password")
+        : QCoreApplication::translate("SaveVault", "cannot be read: %1").arg(vault.errorString());
 }
 
 template <typename Pending>
@@ -48,32 +52,36 @@ SaveOutcome keepMine(Vault &vault, Pending &pending, Vault::ReloadResult result,
                      const StatusLine &setStatus)
 {
     MessageBoxRequest question;
-    question.text = QStringLiteral("The vault file \"%1\" was changed by another program after "
-                                   "Corvelle read it, and that version %2, so it cannot be "
-                                   "merged with yours.\n\n"
-                                   "Keep Mine: save this version; the other one is kept in the "
-                                   "backups folder.\n"
-                                   "Cancel: save nothing now.")
-                        .arg(vault.path(), unmergeableReason(result, vault));
-    question.title = QStringLiteral("Vault Changed");
+    question.text
+        = QCoreApplication::translate("SaveVault",
+                                      "The vault file \"%1\" was changed by another program after "
+                                      "Corvelle read it, and that version %2, so it cannot be "
+                                      "merged with yours.\n\n"
+                                      "Keep Mine: save this version; the other one is kept in the "
+                                      "backups folder.\n"
+                                      "Cancel: save nothing now.")
+              .arg(vault.path(), unmergeableReason(result, vault));
+    question.title = QCoreApplication::translate("SaveVault", "Vault Changed");
     question.buttons = QMessageBox::Save | QMessageBox::Cancel;
     question.defaultButton = QMessageBox::Cancel;
     question.icon = QMessageBox::Warning;
-    question.buttonTexts = { { QMessageBox::Save, QStringLiteral("Keep Mine") } };
+    question.buttonTexts
+        = { { QMessageBox::Save, QCoreApplication::translate("SaveVault", "Keep Mine") } };
     if (MsgBox(&window, question) != QMessageBox::Save)
         return tellNotSaved(setStatus);
     if (!vault.overwrite(pending))
         return tellSaveFailure(window, setStatus, vault);
-    setStatus(QStringLiteral("Saved %1; the other version is in the backups folder.")
+    setStatus(QCoreApplication::translate("SaveVault",
+                                          "Saved %1; the other version is in the backups folder.")
                   .arg(GeneralDateText(QDateTime::currentDateTime())));
     return SaveOutcome::Saved;
 }
 
 QString mergedText(qsizetype changes)
 {
-    return QStringLiteral("Merged %1 %2 made outside")
-        .arg(changes)
-        .arg(changes == 1 ? QStringLiteral("change") : QStringLiteral("changes"));
+    return changes == 1
+        ? QCoreApplication::translate("SaveVault", "Merged 1 change made outside")
+        : QCoreApplication::translate("SaveVault", "Merged %1 changes made outside").arg(changes);
 }
 
 // Lets the user settle the conflicts, then writes the merge.
@@ -92,9 +100,10 @@ SaveOutcome saveMerge(Vault &vault, OutsideChange &outside, QWidget &window,
     const bool writes = !merge.takesTheirsOnly();
     switch (vault.saveMerge(outside, choices, previous)) {
     case Vault::SaveResult::Saved:
-        setStatus(writes
-                      ? SavedStatus(vault, mergedText(changes) + QStringLiteral(".  Data saved."))
-                      : mergedText(changes) + u'.');
+        setStatus(writes ? SavedStatus(vault,
+                                       QCoreApplication::translate("SaveVault", "%1.  Data saved.")
+                                           .arg(mergedText(changes)))
+                         : mergedText(changes) + u'.');
         return SaveOutcome::Merged;
     case Vault::SaveResult::Failed:
         return tellSaveFailure(window, setStatus, vault);
@@ -110,7 +119,8 @@ SaveOutcome save(Vault &vault, Pending &pending, QWidget &window, const StatusLi
 {
     switch (result) {
     case Vault::SaveResult::Saved:
-        setStatus(QStringLiteral("Saved ") + GeneralDateText(QDateTime::currentDateTime()));
+        setStatus(QCoreApplication::translate("SaveVault", "Saved %1")
+                      .arg(GeneralDateText(QDateTime::currentDateTime())));
         return SaveOutcome::Saved;
     case Vault::SaveResult::Failed:
         return tellSaveFailure(window, setStatus, vault);
@@ -129,7 +139,10 @@ SaveOutcome save(Vault &vault, Pending &pending, QWidget &window, const StatusLi
 QString SavedStatus(const Vault &vault, const QString &status)
 {
     const QString problem = vault.session().backupProblem();
-    return problem.isEmpty() ? status : status + QStringLiteral("  No backup was kept: ") + problem;
+    return problem.isEmpty()
+        ? status
+        : QCoreApplication::translate("SaveVault", "%1  No backup was kept: %2")
+              .arg(status, problem);
 }
 
 SaveOutcome SaveVault(Vault &vault, QList<EntryChange> &changes, QWidget &window,
@@ -165,10 +178,12 @@ bool TakeOutsideChanges(Vault &vault, QWidget &window, const StatusLine &setStat
     OutsideChange outside;
     const Vault::ReloadResult read = vault.mergeOutside(QList<EntryChange>(), &outside);
     if (read != Vault::ReloadResult::Reloaded) {
-        setStatus(QStringLiteral("The vault file was changed by another program, and that version ")
-                  + unmergeableReason(read, vault)
-                  + QStringLiteral("; nothing is saved over it "
-                                   "without asking."));
+        setStatus(
+            QCoreApplication::translate("SaveVault",
+                                        "The vault file was changed by another program, and that "
+                                        "version %1; nothing is saved over it without "
+                                        "asking.")
+                .arg(unmergeableReason(read, vault)));
         return false;
     }
     return saveMerge(vault, outside, window, setStatus, previous) == SaveOutcome::Merged;

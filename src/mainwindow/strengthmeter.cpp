@@ -19,7 +19,7 @@ StrengthMeter::StrengthMeter(QLineEdit *box, QWidget *parent)
     m_bar->setRange(0, 5);
     m_bar->setTextVisible(false);
     m_bar->setFixedWidth(60);
-    m_bar->setAccessibleName(QStringLiteral("Strength"));
+    m_bar->setAccessibleName(tr("Strength"));
     lblStrength = new QLabel;
     lblStrength->setObjectName(QStringLiteral("lblStrength"));
     lblNotes = new QLabel;
@@ -62,8 +62,8 @@ void StrengthMeter::refresh()
     const PasswordStrength::Estimate estimate
         = PasswordStrength::estimate(typed, m_userWords ? m_userWords() : QStringList());
     m_bar->setValue(int(estimate.level) + 1);
-    lblStrength->setText(PasswordStrength::word(estimate.level) + QStringLiteral(", ")
-                         + PasswordStrength::guessesText(estimate));
+    lblStrength->setText(tr("%1, %2").arg(PasswordStrength::word(estimate.level),
+                                          PasswordStrength::guessesText(estimate)));
     const QStringList notes = m_notes ? m_notes(typed) : QStringList();
     lblNotes->setText(notes.join(QStringLiteral("; ")));
     lblNotes->setVisible(!notes.isEmpty());

@@ -130,8 +130,10 @@ QString openerArgument(const QString &target, QString *refusal)
     const QFileInfo file(target);
     if (file.exists())
         return file.absoluteFilePath();
-    *refusal = QStringLiteral("Could not open the location: \"%1\" begins with \"-\" and is not "
-                              "a file or folder that exists.")
+    *refusal = QCoreApplication::translate(
+                   "QtPlatform",
+                   "Could not open the location: \"%1\" begins with \"-\" and is not "
+                   "a file or folder that exists.")
                    .arg(target);
     return QString();
 }
@@ -144,8 +146,8 @@ QString QtPlatform::openLocation(const QString &target)
         return refusal;
     // The location is one argument of the opener and never passes through a shell.
     if (!QProcess::startDetached(QStringLiteral("xdg-open"), { argument }))
-        return QStringLiteral("Could not open the location: the desktop's opener (xdg-open) could "
-                              "not be started.");
+        return tr("Could not open the location: the desktop's opener (xdg-open) could "
+                  "not be started.");
     return QString();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <memory>
@@ -19,6 +20,8 @@ QString openerArgument(const QString &target, QString *refusal);
 // The desktop's own services, through Qt.
 class QtPlatform : public Platform
 {
+    Q_DECLARE_TR_FUNCTIONS(QtPlatform)
+
 public:
     QMessageBox::StandardButton showMessageBox(QWidget *parent,
                                                const MessageBoxRequest &request) override;

@@ -5,7 +5,7 @@ BannerView::BannerView(QWidget *parent)
 {
     setAlignment(Qt::AlignCenter);
     setFrameShape(QFrame::StyledPanel);
-    setAccessibleName(QStringLiteral("Banner"));
+    setAccessibleName(tr("Banner"));
 }
 
 void BannerView::navigate(const QString &address)

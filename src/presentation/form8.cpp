@@ -61,17 +61,17 @@ Form8::Form8(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form8"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Readme/Help"));
+    setWindowTitle(tr("Readme/Help"));
     setFont(windowFont());
     setFixedSize(Twips::toPixels(10290), Twips::toPixels(7920));
 
     rtf1 = new QTextBrowser(this);
     rtf1->setObjectName(QStringLiteral("rtf1"));
-    rtf1->setAccessibleName(QStringLiteral("Help"));
+    rtf1->setAccessibleName(tr("Help"));
     rtf1->setGeometry(Twips::rect(0, 0, 10275, 7515));
     rtf1->setOpenLinks(false);
 
-    Check1 = new QCheckBox(QStringLiteral("Show at Startup"), this);
+    Check1 = new QCheckBox(tr("Show at Startup"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setGeometry(Twips::rect(60, 7620, 1995, 255));
     connect(Check1, &QCheckBox::stateChanged, this, &Form8::storeSetting);

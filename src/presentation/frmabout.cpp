@@ -18,17 +18,17 @@ QString frmAbout::VaultNotice(const QString &folder, bool sealed)
 {
     const QString path = QDir::toNativeSeparators(QDir(folder).filePath(VaultFile::FileName));
     const bool portable = folder == programFolder();
-    return QStringLiteral("Your entries are kept in %1. ").arg(path)
-        + (portable ? QStringLiteral("It lies next to the program, so the program and the vault "
-                                     "move together. ")
-                    : QStringLiteral("To keep them next to the program instead, move data.enc "
-                                     "into the program's folder while Corvelle is closed. "))
-        + (sealed ? QStringLiteral("The file is sealed: encrypted with your master password, "
-                                   "so a copy of it is of no use without that password. Older "
-                                   "programs that read data.enc cannot open it.")
-                  : QStringLiteral("The file is scrambled so that it does not read as plain "
-                                   "text; it is not encrypted, so keep it where only you can "
-                                   "reach it, or seal it (File > Seal Vault...)."));
+    return tr("Your entries are kept in %1. ").arg(path)
+        + (portable ? tr("It lies next to the program, so the program and the vault "
+                         "move together. ")
+                    : tr("To keep them next to the program instead, move data.enc "
+                         "into the program's folder while Corvelle is closed. "))
+        + (sealed ? tr("The file is sealed: encrypted with your master password, "
+                       "so a copy of it is of no use without that password. Older "
+                       "programs that read data.enc cannot open it.")
+                  : tr("The file is scrambled so that it does not read as plain "
+                       "text; it is not encrypted, so keep it where only you can "
+                       "reach it, or seal it (File > Seal Vault...)."));
 }
 
 frmAbout::frmAbout(const QString &vaultFolder, bool sealed)
@@ -45,24 +45,21 @@ frmAbout::frmAbout(const QString &vaultFolder, bool sealed)
     Picture1->setPicture(
         Pictures::pixmap(QStringLiteral(":/pictures/aboutheader.svg"), Picture1->size()));
 
-    Label1 = Controls::label(this, "Label1", QStringLiteral("Your Program Name"),
+    Label1 = Controls::label(this, "Label1", tr("Your Program Name"),
                              Twips::rect(240, 1380, 6120, 360));
     QFont title = windowFont(true);
     title.setPointSizeF(12);
     Label1->setFont(title);
-    Label2 = Controls::label(this, "Label2", QStringLiteral("Version:"),
-                             Twips::rect(240, 1920, 1500, 255));
-    lblVersion = Controls::label(this, "lblVersion", QStringLiteral("Version:"),
-                                 Twips::rect(1800, 1920, 4560, 255));
-    Label3 = Controls::label(this, "Label3", QStringLiteral("Owned By:"),
-                             Twips::rect(240, 2280, 1500, 255));
-    lblCompany = Controls::label(this, "lblCompany", QStringLiteral("Owned By:"),
-                                 Twips::rect(1800, 2280, 4560, 255));
-    Label4 = Controls::label(this, "Label4", QStringLiteral("Website:"),
-                             Twips::rect(240, 2640, 1500, 255));
+    Label2 = Controls::label(this, "Label2", tr("Version:"), Twips::rect(240, 1920, 1500, 255));
+    lblVersion
+        = Controls::label(this, "lblVersion", tr("Version:"), Twips::rect(1800, 1920, 4560, 255));
+    Label3 = Controls::label(this, "Label3", tr("Owned By:"), Twips::rect(240, 2280, 1500, 255));
+    lblCompany
+        = Controls::label(this, "lblCompany", tr("Owned By:"), Twips::rect(1800, 2280, 4560, 255));
+    Label4 = Controls::label(this, "Label4", tr("Website:"), Twips::rect(240, 2640, 1500, 255));
     lblWebsite = new LinkLabel(this);
     lblWebsite->setObjectName(QStringLiteral("lblWebsite"));
-    lblWebsite->setText(QStringLiteral("Website:"));
+    lblWebsite->setText(tr("Website:"));
     lblWebsite->setGeometry(Twips::rect(1800, 2640, 4560, 255));
     Label5 = Controls::label(this, "Label5", VaultNotice(vaultFolder, sealed),
                              Twips::rect(240, 3060, 6120, 1740));
@@ -78,7 +75,7 @@ frmAbout::frmAbout(const QString &vaultFolder, bool sealed)
     Label2->setBuddy(lblVersion);
     Label3->setBuddy(lblCompany);
     Label4->setBuddy(lblWebsite);
-    lblWebsite->setAccessibleDescription(QStringLiteral("Opens the homepage in your browser"));
+    lblWebsite->setAccessibleDescription(tr("Opens the homepage in your browser"));
 
     connect(lblWebsite, &LinkLabel::clicked, this, &frmAbout::homepageRequested);
 }
@@ -93,7 +90,7 @@ frmAbout *frmAbout::create(const QString &vaultFolder, bool sealed)
 void frmAbout::load()
 {
     const VersionInformation &version = versionInformation();
-    setWindowTitle(QStringLiteral("About ") + Branding.productName);
+    setWindowTitle(tr("About %1").arg(Branding.productName));
     Label1->setText(version.productName);
     lblCompany->setText(version.companyName);
     lblVersion->setText(QStringLiteral("%1.%2").arg(version.major).arg(version.minor));

@@ -72,10 +72,12 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
 
 QString firstUseText()
 {
-    return QStringLiteral("Because this is the first time you have used ") + Branding.productName
-        + QStringLiteral(", you will need to create a master password.  This password will be "
-                         "required to open the program from now on, and can not be reset.\r\n\r\n"
-                         "Please enter a password that you will not forget.");
+    return QCoreApplication::translate(
+               "frmPass",
+               "Because this is the first time you have used %1, you will need to create a master "
+               "password.  This password will be required to open the program from now on, and "
+               "can not be reset.\r\n\r\nPlease enter a password that you will not forget.")
+        .arg(Branding.productName);
 }
 
 } // namespace
@@ -86,22 +88,19 @@ frmPass::frmPass(Form1 &main)
 {
     setObjectName(QStringLiteral("frmPass"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Password Required"));
+    setWindowTitle(tr("Password Required"));
     setFont(windowFont());
 
-    SkinLabel1 = makeLabel(this, "SkinLabel1", QStringLiteral("Please enter your password"),
+    SkinLabel1 = makeLabel(this, "SkinLabel1", tr("Please enter your password"),
                            Twips::rect(120, 60, 6615, 315));
-    SkinLabel2 = makeLabel(this, "SkinLabel2", QStringLiteral("Password:"),
-                           Twips::rect(120, 540, 915, 255));
-    txtPass = makePasswordBox(this, "txtPass", QStringLiteral("Password"),
-                              Twips::rect(1740, 480, 4995, 315));
-    SkinLabel3 = makeLabel(this, "SkinLabel3", QStringLiteral("Retype Password:"),
-                           Twips::rect(120, 2460, 1935, 255));
-    txtPass2 = makePasswordBox(this, "txtPass2", QStringLiteral("Retype Password"),
+    SkinLabel2 = makeLabel(this, "SkinLabel2", tr("Password:"), Twips::rect(120, 540, 915, 255));
+    txtPass = makePasswordBox(this, "txtPass", tr("Password"), Twips::rect(1740, 480, 4995, 315));
+    SkinLabel3
+        = makeLabel(this, "SkinLabel3", tr("Retype Password:"), Twips::rect(120, 2460, 1935, 255));
+    txtPass2 = makePasswordBox(this, "txtPass2", tr("Retype Password"),
                                Twips::rect(1740, 2400, 4995, 315));
-    cmdOK = makeButton(this, "cmdOK", QStringLiteral("Ok"), Twips::rect(4500, 1260, 1095, 495));
-    cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("Cancel"),
-                           Twips::rect(5700, 1260, 1035, 495));
+    cmdOK = makeButton(this, "cmdOK", tr("Ok"), Twips::rect(4500, 1260, 1095, 495));
+    cmdCancel = makeButton(this, "cmdCancel", tr("Cancel"), Twips::rect(5700, 1260, 1035, 495));
     SkinLabel2->setBuddy(txtPass);
     SkinLabel3->setBuddy(txtPass2);
     // Left of the buttons, where both modes leave room.
@@ -238,7 +237,7 @@ void frmPass::layOutCreateMode()
 void frmPass::layOutVerifyMode()
 {
     setWindowHeight(1845);
-    SkinLabel1->setText(QStringLiteral("Please enter your password"));
+    SkinLabel1->setText(tr("Please enter your password"));
     setTop(txtPass, 360);
     setTop(cmdOK, 780);
     setTop(cmdCancel, 780);
@@ -274,7 +273,7 @@ void frmPass::createPassword()
         return;
     }
     if (txtPass2->text() != password) {
-        tellFromBelow(QStringLiteral("Your passwords did not match.  Please try again."));
+        tellFromBelow(tr("Your passwords did not match.  Please try again."));
         txtPass2->clear();
         txtPass->clear();
         return;
@@ -319,9 +318,9 @@ frmPass::Verdict frmPass::passwordOpensVault(const QString &typed)
         break;
     }
     MsgBox(this,
-           FileFailureText(QStringLiteral("open"), vault.path(), vault.errorString(),
-                           QStringLiteral("The program will close now without changing the "
-                                          "file.")));
+           FileFailureText(FileAction::Open, vault.path(), vault.errorString(),
+                           tr("The program will close now without changing the "
+                              "file.")));
     endProgram();
     return Verdict::Ended;
 }
@@ -338,16 +337,14 @@ void frmPass::verifyPassword()
             LoadVault(*m_main);
         return;
     }
-    const auto answer
-        = MsgBox(this, QStringLiteral("Sorry, the password you entered was not correct."),
-                 QStringLiteral("Incorrect Password"), QMessageBox::Retry | QMessageBox::Cancel,
-                 QMessageBox::Retry);
+    const auto answer = MsgBox(this, modGlobals::WrongPasswordText(), tr("Incorrect Password"),
+                               QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry);
     if (answer != QMessageBox::Retry) {
         endProgram();
         return;
     }
     if (++TryCount == 3) {
-        MsgBox(this, QStringLiteral("Only 3 tries allowed.  Click Ok to close."));
+        MsgBox(this, tr("Only 3 tries allowed.  Click Ok to close."));
         endProgram();
         return;
     }

@@ -30,7 +30,7 @@ frmSplash::frmSplash(QWidget *parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(QRect(QPoint(0, 0), PictureSize));
     Image1->setPixmap(Pictures::pixmap(QStringLiteral(":/pictures/splash.svg"), PictureSize));
-    Image1->setAccessibleName(QStringLiteral("Corvelle is starting"));
+    Image1->setAccessibleName(tr("Corvelle is starting"));
 
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));

@@ -25,19 +25,21 @@ void tell(Form1 &main, const QString &text)
     MsgBox(parent, text);
 }
 
-void tellFileFailure(Form1 &main, const QString &doing, const Vault &vault,
-                     const QString &consequence)
+void tellFileFailure(Form1 &main, FileAction action, const Vault &vault, const QString &consequence)
 {
-    tell(main, FileFailureText(doing, vault.path(), vault.errorString(), consequence));
+    tell(main, FileFailureText(action, vault.path(), vault.errorString(), consequence));
 }
 
-const QString ClosingUnchanged
-    = QStringLiteral("The program will close now without changing the file.");
+QString closingUnchanged()
+{
+    return QCoreApplication::translate("VaultOperations",
+                                       "The program will close now without changing the file.");
+}
 
 // A vault that cannot be opened is told, and the program ends without writing.
-void closeUnchanged(Form1 &main, const QString &doing, const Vault &vault)
+void closeUnchanged(Form1 &main, FileAction action, const Vault &vault)
 {
-    tellFileFailure(main, doing, vault, ClosingUnchanged);
+    tellFileFailure(main, action, vault, closingUnchanged());
     platform().endProgram();
 }
 
@@ -46,11 +48,15 @@ QString lockRefusal(const Vault &vault)
 {
     const VaultLock &lock = vault.session().vaultLock();
     if (lock.holderProgram() != VaultLock::CompanionName)
-        return QStringLiteral("Corvelle is already open with the vault file \"%1\". Use the window "
-                              "that is open; this one will close without changing the file.")
+        return QCoreApplication::translate(
+                   "VaultOperations",
+                   "Corvelle is already open with the vault file \"%1\". Use the window "
+                   "that is open; this one will close without changing the file.")
             .arg(vault.path());
-    return QStringLiteral("%1 (process %2) is using the vault file \"%3\". Try again when it has "
-                          "finished; this one will close without changing the file.")
+    return QCoreApplication::translate(
+               "VaultOperations",
+               "%1 (process %2) is using the vault file \"%3\". Try again when it has "
+               "finished; this one will close without changing the file.")
         .arg(lock.holderProgram())
         .arg(lock.holderProcess())
         .arg(vault.path());
@@ -87,11 +93,13 @@ bool prepareVault(Form1 &main, Vault &vault)
 {
     VaultSession &session = vault.session();
     const QString needsFolder
-        = QStringLiteral("Corvelle keeps its vault in the folder \"%1\" and needs to write to "
-                         "it. The program will close now.")
+        = QCoreApplication::translate(
+              "VaultOperations",
+              "Corvelle keeps its vault in the folder \"%1\" and needs to write to "
+              "it. The program will close now.")
               .arg(QDir::toNativeSeparators(session.folder()));
     if (!session.ensureFolder()) {
-        tellFileFailure(main, QStringLiteral("create"), vault, needsFolder);
+        tellFileFailure(main, FileAction::Create, vault, needsFolder);
         return false;
     }
     switch (session.lock()) {
@@ -102,12 +110,12 @@ bool prepareVault(Form1 &main, Vault &vault)
         tell(main, lockRefusal(vault));
         return false;
     case VaultSession::LockResult::Failed:
-        tellFileFailure(main, QStringLiteral("lock"), vault, needsFolder);
+        tellFileFailure(main, FileAction::Lock, vault, needsFolder);
         return false;
     }
     session.file().removeLeftoverTemporaries();
     if (!session.ensureExists()) {
-        tellFileFailure(main, QStringLiteral("create"), vault, needsFolder);
+        tellFileFailure(main, FileAction::Create, vault, needsFolder);
         return false;
     }
     // A vault restored with a looser mode is the user's alone again from now on.
@@ -149,13 +157,13 @@ void OpenVault(Form1 &main)
         return;
     }
     if (!vault.readFirstLine()) {
-        closeUnchanged(main, QStringLiteral("read"), vault);
+        closeUnchanged(main, FileAction::Read, vault);
         return;
     }
     // A sealed vault always has a master password; the gate opens it with the typed one.
     if (vault.isSealed()) {
         if (!vault.session().checkSealedHeader()) {
-            closeUnchanged(main, QStringLiteral("open"), vault);
+            closeUnchanged(main, FileAction::Open, vault);
             return;
         }
         ShowVerifyMode(main);
@@ -169,7 +177,7 @@ void OpenVault(Form1 &main)
     }
     // Entries under an empty first line are kept and written with the new master password.
     if (!vault.readWithoutPassword()) {
-        closeUnchanged(main, QStringLiteral("read"), vault);
+        closeUnchanged(main, FileAction::Read, vault);
         return;
     }
     ShowCreateMode(main);
@@ -180,13 +188,14 @@ void LoadVault(Form1 &main)
     Vault &vault = main.vault();
     const bool unlocking = vault.isLocked();
     if (!vault.load()) {
-        closeUnchanged(main, QStringLiteral("read"), vault);
+        closeUnchanged(main, FileAction::Read, vault);
         return;
     }
     if (unlocking)
         main.afterUnlock();
     else {
-        main.SetStatus(QStringLiteral("Loaded %1 entries").arg(vault.count()));
+        main.SetStatus(
+            QCoreApplication::translate("VaultOperations", "Loaded %1 entries").arg(vault.count()));
         main.afterFormLoad();
     }
     prepareLockGate(main);
@@ -200,14 +209,18 @@ bool WriteFirstPassword(Form1 &main, const QString &password)
     case Vault::SaveResult::Saved:
         break;
     case Vault::SaveResult::Failed:
-        tellFileFailure(main, QStringLiteral("write"), vault,
-                        QStringLiteral("The master password was not stored. Please try again."));
+        tellFileFailure(
+            main, FileAction::Write, vault,
+            QCoreApplication::translate("VaultOperations",
+                                        "The master password was not stored. Please try again."));
         return false;
     case Vault::SaveResult::ChangedOutside:
         tell(main,
-             QStringLiteral("The vault file \"%1\" was changed by another program while Corvelle "
-                            "waited for the new master password. Nothing was written; the program "
-                            "will close now. Open it again to open the new version.")
+             QCoreApplication::translate(
+                 "VaultOperations",
+                 "The vault file \"%1\" was changed by another program while Corvelle "
+                 "waited for the new master password. Nothing was written; the program "
+                 "will close now. Open it again to open the new version.")
                  .arg(vault.path()));
         platform().endProgram();
         return false;
@@ -215,7 +228,7 @@ bool WriteFirstPassword(Form1 &main, const QString &password)
 
     // Closing hides the gate at once; it is deleted once its own key or click event is over.
     main.closeGate();
-    main.SetStatus(QStringLiteral("Password created successfully"));
+    main.SetStatus(QCoreApplication::translate("VaultOperations", "Password created successfully"));
     main.afterFormLoad();
     prepareLockGate(main);
     return true;

@@ -1,5 +1,7 @@
 #include "vault/atomicfile.h"
 
+#include <QCoreApplication>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -72,7 +74,7 @@ QString finalPath(const QString &path)
 QString reasonFor(int savedErrno)
 {
     if (savedErrno == 0)
-        return QStringLiteral("the system gave no reason");
+        return QCoreApplication::translate("AtomicFile", "the system gave no reason");
     return QString::fromLocal8Bit(std::strerror(savedErrno));
 }
 
@@ -101,7 +103,8 @@ bool write(const QString &path, QByteArrayView data, QString *error)
     for (int attempt = 0; attempt < 16 && descriptor < 0; ++attempt) {
         const QString digits = randomDigits();
         if (digits.isEmpty()) {
-            *error = QStringLiteral("the system gave no random numbers for a temporary name");
+            *error = QCoreApplication::translate(
+                "AtomicFile", "the system gave no random numbers for a temporary name");
             return false;
         }
         temporary

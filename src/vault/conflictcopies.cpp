@@ -1,5 +1,7 @@
 #include "vault/conflictcopies.h"
 
+#include <QCoreApplication>
+
 #include "vault/atomicfile.h"
 #include "vault/vaultbackups.h"
 
@@ -41,7 +43,9 @@ bool putAway(const QString &copyPath, const QString &vaultFolder, QString *error
 {
     const QString folder = VaultBackups(vaultFolder).folder();
     if (!QDir().mkpath(folder)) {
-        *error = QStringLiteral("the folder \"%1\" could not be made").arg(folder);
+        *error
+            = QCoreApplication::translate("ConflictCopies", "the folder \"%1\" could not be made")
+                  .arg(folder);
         return false;
     }
     ::chmod(QFile::encodeName(folder).constData(), 0700);

@@ -1,5 +1,6 @@
 #include "vault/modglobals.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 namespace modGlobals {
@@ -7,11 +8,26 @@ namespace modGlobals {
 bool PassMode = false;
 int TryCount = 0;
 
-QString FileFailureText(const QString &doing, const QString &path, const QString &reason,
+QString FileFailureText(FileAction action, const QString &path, const QString &reason,
                         const QString &consequence)
 {
-    return QStringLiteral("Could not %1 the vault file \"%2\": %3.\n\n%4")
-        .arg(doing, path, reason, consequence);
+    // Each action is a sentence of its own, so that a translation can place its verb.
+    const char *const texts[] = {
+        QT_TRANSLATE_NOOP("modGlobals", "Could not create the vault file \"%1\": %2.\n\n%3"),
+        QT_TRANSLATE_NOOP("modGlobals", "Could not lock the vault file \"%1\": %2.\n\n%3"),
+        QT_TRANSLATE_NOOP("modGlobals", "Could not open the vault file \"%1\": %2.\n\n%3"),
+        QT_TRANSLATE_NOOP("modGlobals", "Could not read the vault file \"%1\": %2.\n\n%3"),
+        QT_TRANSLATE_NOOP("modGlobals", "Could not write the vault file \"%1\": %2.\n\n%3"),
+        QT_TRANSLATE_NOOP("modGlobals", "Could not save the vault file \"%1\": %2.\n\n%3"),
+    };
+    return QCoreApplication::translate("modGlobals", texts[int(action)])
+        .arg(path, reason, consequence);
+}
+
+QString WrongPasswordText()
+{
+    return QCoreApplication::translate("modGlobals",
+                                       "Sorry, the password you entered was not correct.");
 }
 
 QString GeneralDateText(const QDateTime &moment)

@@ -1,5 +1,7 @@
 #include "vault/passwordaudit.h"
 
+#include <QCoreApplication>
+
 #include "vault/codepage1252.h"
 #include "vault/entrystore.h"
 
@@ -61,13 +63,15 @@ QList<Finding> audit(const EntryStore &entries, const QString &masterPassword,
         const QByteArrayView password = entries.bytes(row, EntryStore::Password);
         Finding finding { row, {} };
         if (weak[size_t(row)])
-            finding.reasons.append(QStringLiteral("weak"));
+            finding.reasons.append(QCoreApplication::translate("PasswordAudit", "weak"));
         if (const qsizetype shared = sharing.value(password); shared > 1)
-            finding.reasons.append(QStringLiteral("reused by %1 entries").arg(shared));
+            finding.reasons.append(
+                QCoreApplication::translate("PasswordAudit", "reused by %1 entries").arg(shared));
         if (!masterPassword.isEmpty() && password == master)
-            finding.reasons.append(QStringLiteral("same as the master password"));
+            finding.reasons.append(
+                QCoreApplication::translate("PasswordAudit", "same as the master password"));
         if (entries.bytes(row, EntryStore::Location).isEmpty())
-            finding.reasons.append(QStringLiteral("no location"));
+            finding.reasons.append(QCoreApplication::translate("PasswordAudit", "no location"));
         if (!finding.reasons.isEmpty())
             findings.append(finding);
     }

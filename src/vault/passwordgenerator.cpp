@@ -1,5 +1,7 @@
 #include "vault/passwordgenerator.h"
 
+#include <QCoreApplication>
+
 #include "vault/codepage1252.h"
 
 #include <QFile>
@@ -86,23 +88,28 @@ QString problem(const Options &options)
 {
     if (options.words > 0) {
         if (options.words < FewestWords || options.words > MostWords)
-            return QStringLiteral("a passphrase has %1 to %2 words")
+            return QCoreApplication::translate("PasswordGenerator",
+                                               "a passphrase has %1 to %2 words")
                 .arg(FewestWords)
                 .arg(MostWords);
         if (options.separator.contains(u'|')
             || Codepage1252::firstUnencodable(options.separator) >= 0)
-            return QStringLiteral("the separator cannot hold \"|\" or characters the vault cannot "
-                                  "store");
+            return QCoreApplication::translate(
+                "PasswordGenerator",
+                "the separator cannot hold \"|\" or characters the vault cannot "
+                "store");
         if (wordList().isEmpty())
-            return QStringLiteral("the word list is missing");
+            return QCoreApplication::translate("PasswordGenerator", "the word list is missing");
         return {};
     }
     if (options.length < ShortestLength || options.length > LongestLength)
-        return QStringLiteral("a password has %1 to %2 characters")
+        return QCoreApplication::translate("PasswordGenerator",
+                                           "a password has %1 to %2 characters")
             .arg(ShortestLength)
             .arg(LongestLength);
     if (groups(options).isEmpty())
-        return QStringLiteral("choose at least one kind of character");
+        return QCoreApplication::translate("PasswordGenerator",
+                                           "choose at least one kind of character");
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "vault/passwordstrength.h"
 
+#include <QCoreApplication>
+
 #include <sodium.h>
 #include <zxcvbn.h>
 
@@ -60,22 +62,23 @@ QString word(Level level)
 {
     switch (level) {
     case Level::VeryWeak:
-        return QStringLiteral("very weak");
+        return QCoreApplication::translate("PasswordStrength", "very weak");
     case Level::Weak:
-        return QStringLiteral("weak");
+        return QCoreApplication::translate("PasswordStrength", "weak");
     case Level::Fair:
-        return QStringLiteral("fair");
+        return QCoreApplication::translate("PasswordStrength", "fair");
     case Level::Strong:
-        return QStringLiteral("strong");
+        return QCoreApplication::translate("PasswordStrength", "strong");
     case Level::VeryStrong:
         break;
     }
-    return QStringLiteral("very strong");
+    return QCoreApplication::translate("PasswordStrength", "very strong");
 }
 
 QString guessesText(const Estimate &estimate)
 {
-    return QStringLiteral("about 10^%1 guesses").arg(qRound(estimate.log10Guesses));
+    return QCoreApplication::translate("PasswordStrength", "about 10^%1 guesses")
+        .arg(qRound(estimate.log10Guesses));
 }
 
 } // namespace PasswordStrength

@@ -1,5 +1,7 @@
 #include "vault/sealedvault.h"
 
+#include <QCoreApplication>
+
 #include <QtEndian>
 
 #include <sodium.h>
@@ -59,11 +61,13 @@ namespace {
 bool parseHeader(QByteArrayView data, Header *header, QString *error)
 {
     if (!data.startsWith(Magic)) {
-        *error = QStringLiteral("it is not a sealed vault");
+        *error = QCoreApplication::translate("SealedVault", "it is not a sealed vault");
         return false;
     }
     if (data.size() < HeaderSize + TagSize) {
-        *error = QStringLiteral("the sealed vault is cut short (%1 bytes)").arg(data.size());
+        *error
+            = QCoreApplication::translate("SealedVault", "the sealed vault is cut short (%1 bytes)")
+                  .arg(data.size());
         return false;
     }
     header->version = quint8(data[8]);
@@ -73,31 +77,38 @@ bool parseHeader(QByteArrayView data, Header *header, QString *error)
     header->salt = data.sliced(SaltAt, SaltSize).toByteArray();
     header->nonce = data.sliced(NonceAt, NonceSize).toByteArray();
     if (header->version != Version) {
-        *error = QStringLiteral("it is sealed in format version %1, which this program does not "
-                                "know")
+        *error = QCoreApplication::translate(
+                     "SealedVault",
+                     "it is sealed in format version %1, which this program does not "
+                     "know")
                      .arg(header->version);
         return false;
     }
     if (header->algorithm != Argon2id || data[10] != 0 || data[11] != 0) {
-        *error = QStringLiteral("its header names a key derivation this program does not know");
+        *error = QCoreApplication::translate(
+            "SealedVault", "its header names a key derivation this program does not know");
         return false;
     }
     const quint64 memory = header->parameters.memoryLimit;
     if (memory < crypto_pwhash_MEMLIMIT_MIN || memory > crypto_pwhash_MEMLIMIT_MAX) {
-        *error = QStringLiteral("its header asks for %1 MiB of memory to open it, which is not a "
-                                "sensible amount")
+        *error = QCoreApplication::translate(
+                     "SealedVault",
+                     "its header asks for %1 MiB of memory to open it, which is not a "
+                     "sensible amount")
                      .arg(memory >> 20);
         return false;
     }
     const quint32 ops = header->parameters.opsLimit;
     if (ops < crypto_pwhash_OPSLIMIT_MIN || ops > MostOps) {
-        *error = QStringLiteral("its header asks for %1 passes of the key derivation, which is "
-                                "not a sensible number")
+        *error = QCoreApplication::translate(
+                     "SealedVault",
+                     "its header asks for %1 passes of the key derivation, which is "
+                     "not a sensible number")
                      .arg(ops);
         return false;
     }
     if (header->salt.count('\0') == SaltSize) {
-        *error = QStringLiteral("its header has an empty salt");
+        *error = QCoreApplication::translate("SealedVault", "its header has an empty salt");
         return false;
     }
     return true;
@@ -124,8 +135,10 @@ bool readHeader(QByteArrayView data, Header *header, QString *error)
     const quint64 memory = header->parameters.memoryLimit;
     const quint64 available = physicalMemory();
     if (available && memory > available) {
-        *error = QStringLiteral("its header asks for %1 MiB of memory to open it, which this "
-                                "machine cannot give")
+        *error = QCoreApplication::translate(
+                     "SealedVault",
+                     "its header asks for %1 MiB of memory to open it, which this "
+                     "machine cannot give")
                      .arg(memory >> 20);
         return false;
     }

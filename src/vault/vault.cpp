@@ -1,5 +1,9 @@
 #include "vault/vault.h"
 
+#include "vault/modglobals.h"
+
+#include <QCoreApplication>
+
 #include "vault/vaultbackups.h"
 
 #include <QDir>
@@ -41,8 +45,9 @@ bool Vault::refusedUnadmitted()
 {
     if (m_admitted)
         return false;
-    m_session.setErrorString(m_locked ? QStringLiteral("the vault is locked")
-                                      : QStringLiteral("the master password was not given"));
+    m_session.setErrorString(
+        m_locked ? QCoreApplication::translate("Vault", "the vault is locked")
+                 : QCoreApplication::translate("Vault", "the master password was not given"));
     return true;
 }
 
@@ -139,7 +144,7 @@ bool Vault::isMasterPassword(const QString &typed)
         return false;
     if (typed == m_masterPassword)
         return true;
-    m_session.setErrorString(QStringLiteral("Sorry, the password you entered was not correct."));
+    m_session.setErrorString(modGlobals::WrongPasswordText());
     return false;
 }
 
@@ -281,13 +286,15 @@ QList<Vault::BackupSummary> Vault::backupSummaries()
             summary.changes = summary.difference.summary();
             break;
         case ReadResult::WrongPassword:
-            summary.changes = QStringLiteral("another master password");
+            summary.changes = QCoreApplication::translate("Vault", "another master password");
             break;
         case ReadResult::OtherKey:
-            summary.changes = QStringLiteral("sealed with another key: opened when restored");
+            summary.changes = QCoreApplication::translate(
+                "Vault", "sealed with another key: opened when restored");
             break;
         case ReadResult::Failed:
-            summary.changes = QStringLiteral("cannot be read: ") + errorString();
+            summary.changes
+                = QCoreApplication::translate("Vault", "cannot be read: %1").arg(errorString());
             break;
         }
         summaries.append(summary);
@@ -329,10 +336,12 @@ Vault::ReadResult Vault::mergeFile(const QString &path, FileMerge *merge,
 
 bool Vault::overwrite(QList<EntryChange> &changes)
 {
-    return applySaved(changes, [this] {
-               return m_session.saveOverChange(m_masterPassword, m_entries) ? SaveResult::Saved
-                                                                            : SaveResult::Failed;
-           })
+    return applySaved(changes,
+                      [this] {
+                          return m_session.saveOverChange(m_masterPassword, m_entries)
+                              ? SaveResult::Saved
+                              : SaveResult::Failed;
+                      })
         == SaveResult::Saved;
 }
 

@@ -1,5 +1,7 @@
 #include "vault/vaultmerge.h"
 
+#include <QCoreApplication>
+
 #include <QHashFunctions>
 
 #include <algorithm>
@@ -220,8 +222,11 @@ void unpaired(const Rows &rows, const std::vector<bool> &paired, Rows *left)
 QString VaultMerge::Difference::summary() const
 {
     if (total() == 0)
-        return QStringLiteral("no changes");
-    return QStringLiteral("%1 added, %2 changed, %3 removed").arg(added).arg(changed).arg(removed);
+        return QCoreApplication::translate("VaultMerge", "no changes");
+    return QCoreApplication::translate("VaultMerge", "%1 added, %2 changed, %3 removed")
+        .arg(added)
+        .arg(changed)
+        .arg(removed);
 }
 
 VaultMerge::Difference VaultMerge::compare(const EntryStore &from, const EntryStore &to)

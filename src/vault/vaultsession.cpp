@@ -1,4 +1,7 @@
 #include "vault/vaultsession.h"
+#include "vault/modglobals.h"
+
+#include <QCoreApplication>
 
 #include "vault/atomicfile.h"
 #include "vault/cipher.h"
@@ -52,8 +55,9 @@ bool VaultSession::ensureFolder()
     errno = 0;
     if (!QDir().mkpath(folder)) {
         const int reason = errno;
-        m_errorString = reason ? QString::fromLocal8Bit(std::strerror(reason))
-                               : QStringLiteral("the folder could not be created");
+        m_errorString = reason
+            ? QString::fromLocal8Bit(std::strerror(reason))
+            : QCoreApplication::translate("VaultSession", "the folder could not be created");
         return false;
     }
     QFile::setPermissions(folder,
@@ -118,9 +122,11 @@ VaultSession::UnsealResult VaultSession::unseal(const QString &masterPassword)
         return UnsealResult::Refused;
     QByteArray key;
     if (!SealedVault::deriveKey(masterPassword, header, &key)) {
-        m_errorString = QStringLiteral("the key could not be derived: the system could not give "
-                                       "%1 MiB of memory")
-                            .arg(header.parameters.memoryLimit >> 20);
+        m_errorString
+            = QCoreApplication::translate("VaultSession",
+                                          "the key could not be derived: the system could not give "
+                                          "%1 MiB of memory")
+                  .arg(header.parameters.memoryLimit >> 20);
         return UnsealResult::Refused;
     }
     QByteArray legacy;
@@ -156,8 +162,10 @@ bool VaultSession::readImage(Image *image, const QString &masterPassword)
     if (!SealedVault::readHeader(image->onDisk, &image->header, &m_errorString))
         return false;
     if (m_key.isEmpty()) {
-        m_errorString = QStringLiteral("the vault is sealed and has not been opened with its "
-                                       "master password");
+        m_errorString
+            = QCoreApplication::translate("VaultSession",
+                                          "the vault is sealed and has not been opened with its "
+                                          "master password");
         return false;
     }
     // Sealed again elsewhere with another salt or parameters: a key is derived for them, and it
@@ -167,13 +175,16 @@ bool VaultSession::readImage(Image *image, const QString &masterPassword)
         || image->header.parameters.opsLimit != m_header.parameters.opsLimit
         || image->header.parameters.memoryLimit != m_header.parameters.memoryLimit) {
         if (!SealedVault::deriveKey(masterPassword, image->header, &image->key)) {
-            m_errorString = QStringLiteral("the key could not be derived");
+            m_errorString
+                = QCoreApplication::translate("VaultSession", "the key could not be derived");
             return false;
         }
     }
     if (!SealedVault::open(image->onDisk, image->header, image->key, &image->legacy)) {
-        m_errorString = QStringLiteral("the sealed vault does not open with this run's master "
-                                       "password");
+        m_errorString
+            = QCoreApplication::translate("VaultSession",
+                                          "the sealed vault does not open with this run's master "
+                                          "password");
         return false;
     }
     return true;
@@ -362,7 +373,8 @@ VaultSession::ReadResult VaultSession::readOther(const QString &path, const QStr
             return ReadResult::OtherKey;
         QByteArray key;
         if (!ours && !SealedVault::deriveKey(masterPassword, header, &key)) {
-            m_errorString = QStringLiteral("the key could not be derived");
+            m_errorString
+                = QCoreApplication::translate("VaultSession", "the key could not be derived");
             return ReadResult::Failed;
         }
         const bool opened = SealedVault::open(data, header, ours ? m_key : key, &legacy);
@@ -387,7 +399,8 @@ bool VaultSession::sealFile(const QString &masterPassword,
     bool failed = false;
     if (changedOutside(&failed) || failed) {
         if (!failed)
-            m_errorString = QStringLiteral("the vault file was changed by another program");
+            m_errorString = QCoreApplication::translate(
+                "VaultSession", "the vault file was changed by another program");
         return false;
     }
     QByteArray legacy;
@@ -396,17 +409,17 @@ bool VaultSession::sealFile(const QString &masterPassword,
         return false;
     }
     if (SealedVault::isSealed(legacy)) {
-        m_errorString = QStringLiteral("the vault is sealed already");
+        m_errorString = QCoreApplication::translate("VaultSession", "the vault is sealed already");
         return false;
     }
     if (VaultFile::firstLineOf(legacy) != masterPassword) {
-        m_errorString = QStringLiteral("Sorry, the password you entered was not correct.");
+        m_errorString = modGlobals::WrongPasswordText();
         return false;
     }
     SealedVault::Header header = SealedVault::newHeader(parameters);
     QByteArray key;
     if (!SealedVault::deriveKey(masterPassword, header, &key)) {
-        m_errorString = QStringLiteral("the key could not be derived");
+        m_errorString = QCoreApplication::translate("VaultSession", "the key could not be derived");
         return false;
     }
     const QByteArray sealed = SealedVault::seal(legacy, header, key);
@@ -437,7 +450,8 @@ bool VaultSession::unsealFile(const QString &masterPassword)
     bool failed = false;
     if (changedOutside(&failed) || failed) {
         if (!failed)
-            m_errorString = QStringLiteral("the vault file was changed by another program");
+            m_errorString = QCoreApplication::translate(
+                "VaultSession", "the vault file was changed by another program");
         return false;
     }
     Image image;
@@ -504,10 +518,11 @@ bool VaultSession::write(const QByteArray &data, bool backupRequired)
     m_backupProblem.clear();
     QString backup;
     if (!backups.keep(m_file.path(), now, &backup, &m_backupProblem) && m_backupProblem.isEmpty())
-        m_backupProblem = QStringLiteral("the system gave no reason");
+        m_backupProblem = QCoreApplication::translate("VaultSession", "the system gave no reason");
     if (backupRequired && !m_backupProblem.isEmpty()) {
-        m_errorString
-            = QStringLiteral("the other version could not be kept in backups: ") + m_backupProblem;
+        m_errorString = QCoreApplication::translate(
+                            "VaultSession", "the other version could not be kept in backups: %1")
+                            .arg(m_backupProblem);
         return false;
     }
     if (!m_file.write(data)) {
@@ -567,7 +582,7 @@ VaultSession::SaveResult VaultSession::changeMasterPassword(const QString &newPa
     SealedVault::Header header = SealedVault::newHeader(m_header.parameters);
     QByteArray key;
     if (!SealedVault::deriveKey(newPassword, header, &key)) {
-        m_errorString = QStringLiteral("the key could not be derived");
+        m_errorString = QCoreApplication::translate("VaultSession", "the key could not be derived");
         return SaveResult::Failed;
     }
     std::swap(header, m_header);
@@ -591,7 +606,8 @@ bool VaultSession::saveOverChange(const QString &masterPassword, const EntryStor
     if (m_sealed) {
         header = SealedVault::newHeader(m_header.parameters);
         if (!SealedVault::deriveKey(masterPassword, header, &key)) {
-            m_errorString = QStringLiteral("the key could not be derived");
+            m_errorString
+                = QCoreApplication::translate("VaultSession", "the key could not be derived");
             return false;
         }
     }

@@ -1,5 +1,7 @@
 #include "vault/vaulttext.h"
 
+#include <QCoreApplication>
+
 #include "vault/cipher.h"
 #include "vault/codepage1252.h"
 #include "vault/sealedvault.h"
@@ -38,8 +40,10 @@ QString lineProblem(const QString &fieldName, const QString &text)
 QString masterPasswordProblem(const QString &password)
 {
     if (password.size() < MinimumMasterPassword)
-        return QStringLiteral("You must enter a password that is at least 4 characters long");
-    if (QString problem = lineProblem(QStringLiteral("master password"), password);
+        return QCoreApplication::translate(
+            "VaultText", "You must enter a password that is at least 4 characters long");
+    if (QString problem
+        = lineProblem(QCoreApplication::translate("VaultText", "master password"), password);
         !problem.isEmpty())
         return problem;
     QString sealedStart;
@@ -47,8 +51,10 @@ QString masterPasswordProblem(const QString &password)
         sealedStart += QChar(Cipher::DecipherTable[uchar(byte)]);
     if (!password.startsWith(sealedStart))
         return {};
-    return QStringLiteral("The master password cannot begin with \"%1\": a vault file that "
-                          "begins so would be taken for a sealed one. Please choose another.")
+    return QCoreApplication::translate(
+               "VaultText",
+               "The master password cannot begin with \"%1\": a vault file that "
+               "begins so would be taken for a sealed one. Please choose another.")
         .arg(sealedStart);
 }
 
@@ -57,11 +63,14 @@ QString recordFieldProblem(const QString &fieldName, const QString &text, bool i
     if (QString problem = lineProblem(fieldName, text); !problem.isEmpty())
         return problem;
     if (text.contains(Separator))
-        return QStringLiteral("The %1 cannot contain \"|||\": the vault file uses it to separate "
-                              "the parts of an entry.")
+        return QCoreApplication::translate(
+                   "VaultText",
+                   "The %1 cannot contain \"|||\": the vault file uses it to separate "
+                   "the parts of an entry.")
             .arg(fieldName);
     if (!isLastField && text.endsWith(u'|'))
-        return QStringLiteral(
+        return QCoreApplication::translate(
+                   "VaultText",
                    "The %1 cannot end with \"|\": the vault file could not tell it apart "
                    "from the \"|||\" that follows it.")
             .arg(fieldName);
@@ -70,11 +79,14 @@ QString recordFieldProblem(const QString &fieldName, const QString &text, bool i
 
 QString entryProblem(const Entry &entry)
 {
-    QString problem = recordFieldProblem(QStringLiteral("user name"), entry.username, false);
+    QString problem = recordFieldProblem(QCoreApplication::translate("VaultText", "user name"),
+                                         entry.username, false);
     if (problem.isEmpty())
-        problem = recordFieldProblem(QStringLiteral("password"), entry.password, false);
+        problem = recordFieldProblem(QCoreApplication::translate("VaultText", "password"),
+                                     entry.password, false);
     if (problem.isEmpty())
-        problem = recordFieldProblem(QStringLiteral("website"), entry.location, true);
+        problem = recordFieldProblem(QCoreApplication::translate("VaultText", "website"),
+                                     entry.location, true);
     return problem;
 }
 

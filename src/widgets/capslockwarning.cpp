@@ -6,7 +6,7 @@
 #include <QLineEdit>
 
 CapsLockWarning::CapsLockWarning(QWidget *parent)
-    : QLabel(QStringLiteral("Caps Lock is on"), parent)
+    : QLabel(tr("Caps Lock is on"), parent)
 {
     setObjectName(QStringLiteral("lblCapsLock"));
     setAccessibleName(text());
