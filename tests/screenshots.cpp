@@ -1,5 +1,6 @@
 // Renders every window of the program to PNG files in the folder given as the first argument, so
-// that the program can be looked at without a display.
+// that the program can be looked at without a display. The windows speak the locale's language, as
+// the program does: LANG=de_DE.UTF-8 renders them in German.
 
 #include "mainwindow/entrycommands.h"
 #include "mainwindow/entrylistmodel.h"
@@ -7,6 +8,7 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/frmadd.h"
 #include "platform/qtplatform.h"
+#include "platform/translations.h"
 #include "presentation/form8.h"
 #include "presentation/frmabout.h"
 #include "startup/frmpass.h"
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -53,6 +56,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     target = QString::fromLocal8Bit(argv[1]);
+    Translations::install(QLocale::system().uiLanguages(),
+                          Translations::folders(QStringLiteral(HELP_FOLDER)));
     QDir().mkpath(target);
 
     {

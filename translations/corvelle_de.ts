@@ -867,7 +867,7 @@ Abbrechen: jetzt nichts speichern.</translation>
     <name>frmAdd</name>
     <message>
         <source>Username:</source>
-        <translation>Benutzername:</translation>
+        <translation>Benutzer:</translation>
     </message>
     <message>
         <source>Username</source>
@@ -1111,11 +1111,11 @@ Bitte geben Sie ein Passwort ein, das Sie nicht vergessen.</translation>
     </message>
     <message>
         <source>Retype Password:</source>
-        <translation>Passwort wiederholen:</translation>
+        <translation>Bestätigung:</translation>
     </message>
     <message>
         <source>Retype Password</source>
-        <translation>Passwort wiederholen</translation>
+        <translation>Passwort bestätigen</translation>
     </message>
     <message>
         <source>Ok</source>
