@@ -146,6 +146,10 @@ Benutzername: %1<byte value="xd"/>
 Passwort: %2<byte value="xd"/>
 Verwendet bei: %3</translation>
     </message>
+    <message>
+        <source>Nothing was copied: the desktop offers no clipboard.</source>
+        <translation>Nichts wurde kopiert: Die Arbeitsumgebung bietet keine Zwischenablage.</translation>
+    </message>
 </context>
 <context>
     <name>EntryHistory</name>

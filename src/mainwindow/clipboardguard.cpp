@@ -13,14 +13,16 @@ ClipboardGuard::~ClipboardGuard()
     forget();
 }
 
-void ClipboardGuard::copied(const QString &value, bool secret, qint64 clearAfter)
+bool ClipboardGuard::copied(const QString &value, bool secret, qint64 clearAfter)
 {
     forget();
-    platform().setClipboardText(value, secret);
+    if (!platform().setClipboardText(value, secret))
+        return false;
     if (clearAfter <= 0 || value.isEmpty())
-        return;
+        return true;
     m_value = value;
     m_due = platform().now() + clearAfter;
+    return true;
 }
 
 void ClipboardGuard::clearIfDue(qint64 now)

@@ -17,8 +17,9 @@ public:
     explicit ClipboardGuard(std::function<void(const QString &)> setStatus);
     ~ClipboardGuard();
 
-    // A password (secret) or another field, and after how many milliseconds it goes (0 never).
-    void copied(const QString &value, bool secret, qint64 clearAfter);
+    // Puts a password (secret) or another field on the clipboard, and after how many milliseconds
+    // it goes (0 never); false when the desktop did not take it.
+    bool copied(const QString &value, bool secret, qint64 clearAfter);
     // Takes it off now if it is still there (Lock, exit, or its time has come by now()).
     void clearIfDue(qint64 now);
     void clearNow();

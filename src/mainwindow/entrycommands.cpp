@@ -373,7 +373,10 @@ void EntryCommands::Copy(int field)
     if (row < 0 || field < 0 || field >= int(copied.size()))
         return;
     const QString value = EntryListModel::cell(m_context.model.entryAt(row), field);
-    m_context.copy(value, field == EntryListModel::PasswordColumn);
+    if (!m_context.copy(value, field == EntryListModel::PasswordColumn)) {
+        m_context.setStatus(tr("Nothing was copied: the desktop offers no clipboard."));
+        return;
+    }
     m_context.setStatus(copied[field].arg(value));
 }
 

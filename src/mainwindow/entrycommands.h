@@ -52,7 +52,8 @@ public:
         QWidget &window;
         std::function<void(const QString &)> setStatus;
         // Puts a field's value on the clipboard; a password is a secret.
-        std::function<void(const QString &, bool)> copy;
+        // False when the desktop did not take the copy.
+        std::function<bool(const QString &, bool)> copy;
     };
 
     explicit EntryCommands(Context context);

@@ -138,7 +138,8 @@ Form1::Form1(Vault &vault, QWidget *parent)
         vault, *entryModel(), *lstPass, *this, [this](const QString &text) { SetStatus(text); },
         [this](const QString &value, bool secret) {
             const bool clears = secret || m_settings.clipboardClearAll;
-            m_clipboard.copied(value, secret, clears ? m_settings.clipboardClearSeconds * 1000 : 0);
+            return m_clipboard.copied(value, secret,
+                                      clears ? m_settings.clipboardClearSeconds * 1000 : 0);
         } });
     m_settings.apply();
 

@@ -48,8 +48,9 @@ public:
 
     virtual void clearClipboard() = 0;
     // A secret is marked so that clipboard managers leave it out of their history. Nothing goes
-    // on the primary selection.
-    virtual void setClipboardText(const QString &text, bool secret) = 0;
+    // on the primary selection. False when the desktop did not take the text: a Wayland
+    // compositor without a seat has no clipboard.
+    virtual bool setClipboardText(const QString &text, bool secret) = 0;
     // What the clipboard holds as text now.
     virtual QString clipboardText() = 0;
 

@@ -84,13 +84,15 @@ void QtPlatform::clearClipboard()
     QGuiApplication::clipboard()->clear();
 }
 
-void QtPlatform::setClipboardText(const QString &text, bool secret)
+bool QtPlatform::setClipboardText(const QString &text, bool secret)
 {
     auto *data = new QMimeData;
     data->setText(text);
     if (secret)
         data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
-    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setMimeData(data, QClipboard::Clipboard);
+    return clipboard->ownsClipboard();
 }
 
 QString QtPlatform::clipboardText()

@@ -32,7 +32,7 @@ public:
                      const QString &value) override;
     void setTopmost(QWidget *window, bool onTop) override;
     void clearClipboard() override;
-    void setClipboardText(const QString &text, bool secret) override;
+    bool setClipboardText(const QString &text, bool secret) override;
     QString clipboardText() override;
     qint64 now() override;
     void watchSession(std::function<void(SessionEvent)> event) override;

@@ -353,6 +353,13 @@ void tst_Form1::clipboardClearsOnlyItsOwnPassword()
     after(30);
     QCOMPARE(desktop.clipboard, u"the user's own"_qs);
 
+    // A desktop with no clipboard (a Wayland compositor without a seat) is not reported as a copy.
+    desktop.clipboardAvailable = false;
+    copy(1);
+    QCOMPARE(form->statusText(), u"Nothing was copied: the desktop offers no clipboard."_qs);
+    QVERIFY(desktop.clipboard.isEmpty());
+    desktop.clipboardAvailable = true;
+
     // Cleared at once from the menu, on lock and at exit.
     copy(1);
     form->mnuClearClipboard->trigger();

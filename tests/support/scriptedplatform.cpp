@@ -74,10 +74,13 @@ void ScriptedPlatform::clearClipboard()
     clipboardSecret = false;
 }
 
-void ScriptedPlatform::setClipboardText(const QString &text, bool secret)
+bool ScriptedPlatform::setClipboardText(const QString &text, bool secret)
 {
+    if (!clipboardAvailable)
+        return false;
     clipboard = text;
     clipboardSecret = secret;
+    return true;
 }
 
 QString ScriptedPlatform::openLocation(const QString &target)

@@ -39,6 +39,8 @@ public:
     int clipboardClears = 0;
     QString clipboard;
     bool clipboardSecret = false;
+    // False: the desktop has no clipboard to take a copy.
+    bool clipboardAvailable = true;
     // The injected clock, moved on by tests; the session's events, sent by tests.
     qint64 clock = 0;
     std::function<void(SessionEvent)> sessionEvent;
@@ -56,7 +58,7 @@ public:
                      const QString &value) override;
     void setTopmost(QWidget *window, bool onTop) override;
     void clearClipboard() override;
-    void setClipboardText(const QString &text, bool secret) override;
+    bool setClipboardText(const QString &text, bool secret) override;
     QString clipboardText() override { return clipboard; }
     qint64 now() override { return clock; }
     void watchSession(std::function<void(SessionEvent)> event) override
