@@ -1,5 +1,6 @@
 #include "cli/clipboard.h"
 #include "cli/companion.h"
+#include "cli/waylandclipboard.h"
 #include "vault/entrystore.h"
 #include "vault/processguard.h"
 #include "vault/vaultlock.h"
@@ -25,14 +26,17 @@ int main(int argc, char *argv[])
     ClipboardAccess clipboard;
     std::unique_ptr<Clipboard> desktop;
     if (clip && display) {
-        desktop = Clipboard::load(argc, argv, &clipboard.problem);
+        // A Wayland session's own clipboard tool, where there is one; otherwise Qt's clipboard.
+        desktop = WaylandClipboard::find();
+        if (!desktop)
+            desktop = Clipboard::load(argc, argv, &clipboard.problem);
         if (!desktop)
             clipboard.status = Companion::FileError;
         else if (desktop->available())
             clipboard.desktop = desktop.get();
     }
     std::unique_ptr<QCoreApplication> application;
-    if (!desktop)
+    if (!QCoreApplication::instance())
         application = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(VaultLock::CompanionName);
 

@@ -96,7 +96,9 @@ QString Companion::manualPage()
         + u".SH ENVIRONMENT\n"_qs
         + u".TP\n.B XDG_DATA_HOME\nwhere the vault lives when none lies next to the program "
           "(default ~/.local/share)\n.TP\n.B DISPLAY\n.TQ\n.B WAYLAND_DISPLAY\nthe desktop "
-          "whose clipboard clip uses\n.TP\n.B CORVELLE_ALLOW_DEBUG\nset to 1 to let a debugger "
+          "whose clipboard clip uses; in a Wayland session it goes through wl-copy (from "
+          "wl-clipboard) when that is installed\n.TP\n.B CORVELLE_ALLOW_DEBUG\nset to 1 to let a "
+          "debugger "
           "attach and to allow core files; otherwise both are refused, so that no other "
           "program reads the vault from memory\n"_qs
         + u".SH FILES\n.TP\n.I data.enc\nthe vault\n.TP\n.I data.enc.lock\npresent while a "

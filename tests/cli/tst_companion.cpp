@@ -7,6 +7,7 @@
 #include "vault/vaultsession.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void refusalsChangeNothing_data();
     void refusalsChangeNothing();
     void clipWithoutItsModuleSaysWhy();
+    void clipOnWaylandGoesThroughWlCopy();
     void listingAndFinding();
     void exportThenImportGivesTheSameEntries();
     void importWithABadRowStoresNothing();
@@ -83,6 +85,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_folder;
     // Where the next run's standard output goes instead of a pipe, and the file size it may write.
     QString m_outputFile;
+    // Variables the next run's environment gets besides the test's own.
+    QHash<QString, QString> m_environment;
     rlim_t m_fileSizeLimit = RLIM_INFINITY;
 };
 
@@ -102,6 +106,8 @@ Result tst_Companion::run(const QStringList &arguments, const QByteArray &input,
     environment.remove(u"WAYLAND_DISPLAY"_qs);
     if (!display.isEmpty())
         environment.insert(u"DISPLAY"_qs, display);
+    for (const auto &[name, value] : std::exchange(m_environment, {}).asKeyValueRange())
+        environment.insert(name, value);
     process.setProcessEnvironment(environment);
     // No terminal, also when the tests run in one: what would be asked for must come from
     // standard input.
@@ -260,6 +266,57 @@ void tst_Companion::clipWithoutItsModuleSaysWhy()
              qPrintable(clip.err));
     QCOMPARE(run({ u"ls"_qs, u"--password-stdin"_qs }, master, alone).status, 0);
     QCOMPARE(vaultBytes(), before);
+}
+
+void tst_Companion::clipOnWaylandGoesThroughWlCopy()
+{
+    // A wl-copy that keeps what it is given in a file while it runs, as the real one serves it,
+    // and ends by itself when "taken" appears, as when another program copies.
+    const QString bin = m_folder->filePath(u"bin"_qs);
+    const QString clipboard = m_folder->filePath(u"clipboard"_qs);
+    QVERIFY(QDir().mkpath(bin));
+    QFile fake(bin + u"/wl-copy"_qs);
+    QVERIFY(fake.open(QIODevice::WriteOnly));
+    fake.write(R"(#!/bin/sh
+printf '%s\n' "$*" >> "$CLIPBOARD.args"
+cat > "$CLIPBOARD"
+cp "$CLIPBOARD" "$CLIPBOARD.seen"
+trap 'rm -f "$CLIPBOARD"; exit 0' TERM
+while [ ! -f "$CLIPBOARD.taken" ]; do sleep 0.05; done
+)");
+    fake.close();
+    QVERIFY(fake.setPermissions(fake.permissions() | QFile::ExeOwner));
+    writeVault(VaultFile::serialize(Master, { { u"alice"_qs, u"s3cret p\u00e4ss"_qs, u"x"_qs } }));
+    const QByteArray master = Master.toUtf8() + '\n';
+    const auto clip = [&](const QString &timeout) {
+        m_environment = { { u"WAYLAND_DISPLAY"_qs, u"wayland-test"_qs },
+                          { u"PATH"_qs, bin + u':' + qEnvironmentVariable("PATH") },
+                          { u"CLIPBOARD"_qs, clipboard } };
+        return run({ u"clip"_qs, u"1"_qs, u"--timeout"_qs, timeout, u"--password-stdin"_qs },
+                   master);
+    };
+    const auto read = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+
+    // The value goes on standard input, never on the command line, and goes when its time ends.
+    const Result copied = clip(u"1"_qs);
+    QCOMPARE(copied.status, 0);
+    QCOMPARE(read(clipboard + u".seen"_qs), u"s3cret p\u00e4ss"_qs);
+    QVERIFY(!QFile::exists(clipboard));
+    QVERIFY2(!read(clipboard + u".args"_qs).contains(u"s3cret"_qs),
+             qPrintable(read(clipboard + u".args"_qs)));
+
+    // Another program's copy ends the wait at once and is left alone.
+    QFile taken(clipboard + u".taken"_qs);
+    QVERIFY(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    QElapsedTimer waited;
+    waited.start();
+    QCOMPARE(clip(u"30"_qs).status, 0);
+    QVERIFY(waited.elapsed() < 20000);
+    QCOMPARE(read(clipboard), u"s3cret p\u00e4ss"_qs);
 }
 
 void tst_Companion::listingAndFinding()
