@@ -5,7 +5,11 @@ Installs the build into a temporary prefix and starts that bin/corvelle on a pri
 with accessibility on and a temporary HOME. Everything is done through the accessibility tree
 and real key presses: nothing inside the program helps this test.
 
-Usage: installed_program.py BUILD_FOLDER
+With --wayland the same flows run on a headless Wayland compositor, Corvelle a native Wayland
+client. That compositor has no seat, hence no keyboard and no clipboard: keys become what they do
+(Return the window's default button), and the clipboard's steps are left out.
+
+Usage: installed_program.py [--wayland] BUILD_FOLDER
 """
 
 import configparser
@@ -49,7 +53,7 @@ def vault_of(master, entries):
 
 
 class Run:
-    def __init__(self, build):
+    def __init__(self, build, wayland=False):
         self.root = tempfile.mkdtemp(prefix="corvelle-e2e-")
         self.prefix = os.path.join(self.root, "prefix")
         subprocess.run(["cmake", "--install", build, "--prefix", self.prefix], check=True,
@@ -58,7 +62,7 @@ class Run:
         self.home = os.path.join(self.root, "home")
         os.makedirs(self.home)
         self.vault = os.path.join(self.home, ".local", "share", "Corvelle", "data.enc")
-        self.desktop = d.Desktop(self.home)
+        self.desktop = d.Desktop(self.home, wayland)
         self.checks = 0
 
     def check(self, condition, what):
@@ -90,6 +94,20 @@ class Run:
         self.desktop.click(d.wait_for("the button " + button,
                                       lambda: d.find(window, "push button", button)))
 
+    def enter(self, window, button):
+        """Return in the window; without a keyboard, the button Return stands for."""
+        if self.desktop.wayland:
+            self.click(window, button)
+        else:
+            self.desktop.key("Return")
+
+    def shortcut(self, window, keys, role, name):
+        """The keys; without a keyboard, the menu item or button they stand for."""
+        if self.desktop.wayland:
+            d.press(d.wait_for(name, lambda: d.find(window, role, name, showing=False)))
+        else:
+            self.desktop.key(*keys)
+
     def type_into(self, field, text):
         self.desktop.focus(field)
         self.desktop.type_text(text)
@@ -109,7 +127,7 @@ class Run:
             "Because this is the first time you have used Corvelle"), "the first-use text")
         self.type_into(d.find(gate, "password text", "Password"), MASTER)
         self.type_into(d.find(gate, "password text", "Retype Password"), MASTER)
-        self.desktop.key("Return")
+        self.enter(gate, "Ok")
 
         main = d.window(app, "Corvelle by Corvelle Software")
         status = d.wait_for("the status line", lambda: d.find(
@@ -130,7 +148,7 @@ class Run:
         self.type_into(d.find(dialog, "text", "Username"), "alice@example.org")
         self.type_into(d.find(dialog, "text", "Password"), "s3cret|pass")
         self.type_into(d.find(dialog, "text", "Website"), "www.example.org")
-        self.desktop.key("Return")
+        self.enter(dialog, "Save")
         d.wait_for("the saved status", lambda: d.find(main, "label",
                                                        "Added new entry.  Data saved."))
         entries = [("alice@example.org", "s3cret|pass", "www.example.org")]
@@ -171,7 +189,7 @@ class Run:
         gate = d.window(app, "Password Required")
         d.wait_for("the list hidden", lambda: d.find(main, "tree", "Entries") is None)
         self.type_into(d.find(gate, "password text", "Password"), MASTER)
-        self.desktop.key("Return")
+        self.enter(gate, "Ok")
         d.wait_for("the unlocked status", lambda: d.find(main, "label", "Unlocked"))
 
     def companion_clip_clears_only_its_own(self, app, main, entries):
@@ -239,7 +257,7 @@ class Run:
         process, app = self.start_program()
         gate = d.window(app, "Password Required")
         self.type_into(d.find(gate, "password text", "Password"), MASTER)
-        self.desktop.key("Return")
+        self.enter(gate, "Ok")
         main = d.window(app, "Corvelle by Corvelle Software")
         d.wait_for("the load status", lambda: d.find(main, "label",
                                                       "Loaded %d entries" % len(entries)))
@@ -304,7 +322,7 @@ class Run:
         process, app = self.start_program()
         gate = d.window(app, "Password Required")
         self.type_into(d.find(gate, "password text", "Password"), MASTER)
-        self.desktop.key("Return")
+        self.enter(gate, "Ok")
         box = self.answer(app, "Conflict Copy Found", "Merge")
         self.check(box is not None, "the conflict copy is offered")
         main = d.window(app, "Corvelle by Corvelle Software")
@@ -346,9 +364,12 @@ class Run:
         process, app, main = self.open_with_master(entries)
         table = d.find(main, "tree", "Entries")
         self.desktop.click(d.find(table, "table cell", entries[0][0]))
-        self.desktop.key("ctrl+f")
+        self.shortcut(main, ["ctrl+f"], "menu item", "Find...")
         field = d.wait_for("the find box", lambda: d.find(main, "text", "Find"))
-        d.wait_for("the focus in the find box", lambda: d.focused(field), 5)
+        if self.desktop.wayland:
+            self.desktop.focus(field)
+        else:
+            d.wait_for("the focus in the find box", lambda: d.focused(field), 5)
         self.desktop.type_text("BOB")
         shown = []
         try:
@@ -359,7 +380,7 @@ class Run:
             raise AssertionError("the list showed %r" % shown[-1:])
         self.check(d.find(main, "label", "1 of %d entries" % len(entries)) is not None,
                    "the count on the status line")
-        self.desktop.key("Escape", "Escape")
+        self.shortcut(main, ["Escape", "Escape"], "push button", "Close Find")
         d.wait_for("every entry shown again",
                    lambda: len([c for c in d.find_all(table, "table cell") if c.name == "bob"])
                    == 1 and d.find(main, "text", "Find") is None)
@@ -421,6 +442,18 @@ class Run:
             settings.write(file, space_around_delimiters=False)
 
     def clipboard_and_lock(self, process, app, main, entries):
+        if self.desktop.wayland:
+            # No seat, so no clipboard: the copy says so rather than claim it was made.
+            self.desktop.click(d.find(d.find(main, "tree", "Entries"), "table cell",
+                                      entries[0][0]))
+            self.click(main, "Copy Password")
+            d.wait_for("the refused copy", lambda: d.find(
+                main, "label", "Nothing was copied: the desktop offers no clipboard."))
+        else:
+            self.copied_password_is_cleared(app, main, entries)
+        self.lock_from_the_session(process, app, main, entries)
+
+    def copied_password_is_cleared(self, app, main, entries):
         def clipboard():
             result = subprocess.run(["xclip", "-o", "-selection", "clipboard"],
                                     env=self.desktop.env, capture_output=True, timeout=10)
@@ -440,6 +473,7 @@ class Run:
         d.wait_for("the cleared status", lambda: d.find(main, "label", "Clipboard cleared"), 15)
         self.check(clipboard() == "", "the clipboard is empty after the delay")
 
+    def lock_from_the_session(self, process, app, main, entries):
         # The screen locker's signal, from no particular sender.
         subprocess.run(["dbus-send", "--session", "--type=signal", "/org/freedesktop/ScreenSaver",
                         "org.freedesktop.ScreenSaver.ActiveChanged", "boolean:true"],
@@ -459,7 +493,7 @@ class Run:
         else:
             print("   (not root: the memory is not searched)")
         self.type_into(d.find(gate, "password text", "Password"), MASTER)
-        self.desktop.key("Return")
+        self.enter(gate, "Ok")
         d.wait_for("the unlocked status", lambda: d.find(main, "label", "Unlocked"))
         self.exit_from_the_menu(process, main)
 
@@ -468,7 +502,7 @@ class Run:
         process, app = self.start_program()
         gate = d.window(app, "Password Required")
         self.type_into(d.find(gate, "password text", "Password"), MASTER)
-        self.desktop.key("Return")
+        self.enter(gate, "Ok")
         main = d.window(app, "Corvelle by Corvelle Software")
         d.press(d.wait_for("the menu item", lambda: d.find(
             main, "menu item", "Change Master Password...", showing=False)))
@@ -484,7 +518,7 @@ class Run:
         process, app = self.start_program()
         gate = d.window(app, "Password Required")
         self.type_into(d.find(gate, "password text", "Password"), new_master)
-        self.desktop.key("Return")
+        self.enter(gate, "Ok")
         main = d.window(app, "Corvelle by Corvelle Software")
         d.wait_for("the load status", lambda: d.find(main, "label",
                                                       "Loaded %d entries" % len(entries)))
@@ -531,7 +565,7 @@ class Run:
         self.check(d.find(gate, "label", "Please enter your password") is not None,
                    "the verify mode")
         self.type_into(d.find(gate, "password text", "Password"), MASTER)
-        self.desktop.key("Return")
+        self.enter(gate, "Ok")
         main = d.window(app, "Corvelle by Corvelle Software")
         d.wait_for("the load status", lambda: d.find(main, "label",
                                                       "Loaded %d entries" % len(entries)))
@@ -544,7 +578,7 @@ class Run:
         field = d.find(gate, "password text", "Password")
         for attempt in range(3):
             self.type_into(field, "wrong %d" % attempt)
-            self.desktop.key("Return")
+            self.enter(gate, "Ok")
             self.answer(app, "Incorrect Password", "Retry")
             if attempt < 2:
                 d.wait_for("the cleared box", lambda: field.queryText().characterCount == 0, 5)
@@ -571,8 +605,9 @@ class Run:
             process, app, main, entries = self.first_start_creates_the_vault()
             self.step("a second start brings the open window forward")
             self.second_start_comes_forward(app, main, entries)
-            self.step("the companion's clipboard clears only its own value")
-            self.companion_clip_clears_only_its_own(app, main, entries)
+            if not self.desktop.wayland:
+                self.step("the companion's clipboard clears only its own value")
+                self.companion_clip_clears_only_its_own(app, main, entries)
             self.step("a change from outside is merged")
             entries = self.change_from_outside_is_merged(app, main, entries)
             self.step("a delete is undone")
@@ -600,10 +635,14 @@ class Run:
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
+    arguments = sys.argv[1:]
+    wayland = "--wayland" in arguments
+    if wayland:
+        arguments.remove("--wayland")
+    if len(arguments) != 1:
         sys.exit(__doc__)
     try:
-        Run(os.path.abspath(sys.argv[1])).run()
+        Run(os.path.abspath(arguments[0]), wayland).run()
     except AssertionError as failure:
         print("FAIL: %s" % failure)
         print("0 passed, 1 failed")
