@@ -6,17 +6,12 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 
 const QString ProgramName = QStringLiteral("corvelle");
-
-// The names to try for one language, most specific first: de-AT gives de_AT, then de.
-QStringList candidates(const QString &language)
-{
-    const QString name = QLocale(language).name();
-    const QString bare = name.section(u'_', 0, 0);
-    return name == bare ? QStringList { bare } : QStringList { name, bare };
-}
 
 bool isSourceLanguage(const QString &language)
 {
@@ -40,22 +35,23 @@ QString install(const QStringList &languages, const QStringList &folders)
     for (const QString &language : languages) {
         if (isSourceLanguage(language))
             return {};
-        for (const QString &name : candidates(language)) {
-            auto own = std::make_unique<QTranslator>(QCoreApplication::instance());
-            const bool found
-                = std::any_of(folders.cbegin(), folders.cend(), [&](const QString &folder) {
-                      return own->load(ProgramName + u'_' + name, folder);
-                  });
-            if (!found)
-                continue;
-            QCoreApplication::installTranslator(own.release());
-            // Qt's own texts: missing ones simply stay English.
-            auto qt = std::make_unique<QTranslator>(QCoreApplication::instance());
-            if (qt->load(QStringLiteral("qtbase_") + name,
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-                QCoreApplication::installTranslator(qt.release());
-            return name;
-        }
+        // de_AT: corvelle_de_AT.qm if there is one, else corvelle_de.qm (QTranslator's own
+        // fallback).
+        const QString name = QLocale(language).name();
+        auto own = std::make_unique<QTranslator>(QCoreApplication::instance());
+        const bool found
+            = std::any_of(folders.cbegin(), folders.cend(), [&](const QString &folder) {
+                  return own->load(ProgramName + u'_' + name, folder);
+              });
+        if (!found)
+            continue;
+        QCoreApplication::installTranslator(own.release());
+        // Qt's own texts: missing ones simply stay English.
+        auto qt = std::make_unique<QTranslator>(QCoreApplication::instance());
+        if (qt->load(QStringLiteral("qtbase_") + name,
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(qt.release());
+        return name;
     }
     return {};
 }

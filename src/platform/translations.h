@@ -13,8 +13,9 @@ namespace Translations {
 QStringList folders(const QString &programFolder);
 
 // Installs the translation for the languages, best first (as QLocale::uiLanguages() gives them),
-// from the first of the folders that has it; the language installed, or an empty string when the
-// texts stay English.
+// from the first of the folders that has it; the locale's name installed ("de_AT", served by
+// corvelle_de.qm when there is no corvelle_de_AT.qm), or an empty string when the texts stay
+// English.
 QString install(const QStringList &languages, const QStringList &folders);
 
 } // namespace Translations
