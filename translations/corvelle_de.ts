@@ -462,6 +462,11 @@ Sie enthält Änderungen, die anderswo zur selben Zeit wie andere hier gemacht w
         <source>Show at Startup</source>
         <translation>Beim Start anzeigen</translation>
     </message>
+    <message>
+        <source>Help.rtf</source>
+        <extracomment>The help document&apos;s file name. A translation names its own document (Help_de.rtf), installed beside the English one, which stands in where it is missing.</extracomment>
+        <translation>Help_de.rtf</translation>
+    </message>
 </context>
 <context>
     <name>PasswordAudit</name>

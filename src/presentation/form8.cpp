@@ -90,12 +90,20 @@ Form8 *Form8::create()
 
 QString Form8::DocumentPath()
 {
-    const QString beside = QDir(programFolder()).filePath(QStringLiteral("Help.rtf"));
-    if (FileExists(beside))
-        return beside;
+    const QString english = QStringLiteral("Help.rtf");
+    //: The help document's file name. A translation names its own document (Help_de.rtf),
+    //: installed beside the English one, which stands in where it is missing.
+    const QString translated = tr("Help.rtf");
+    const QDir program(programFolder());
     // An installed program finds it in the data folder of its own prefix, wherever that is.
-    return QDir::cleanPath(
-        QDir(programFolder()).filePath(QStringLiteral("../share/corvelle/Help.rtf")));
+    const QDir installed(QDir::cleanPath(program.filePath(QStringLiteral("../share/corvelle"))));
+    for (const QString &name : { translated, english }) {
+        for (const QDir &folder : { program, installed }) {
+            if (const QString path = folder.filePath(name); FileExists(path))
+                return path;
+        }
+    }
+    return installed.filePath(english);
 }
 
 QString Form8::startupSetting()

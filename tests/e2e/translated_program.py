@@ -42,6 +42,7 @@ WINDOWS = [
     ("menu item", "Passwortbericht …", "Passwortbericht",
      [("label", "Schwach unter:"), ("push button", "Exportieren …"),
       ("push button", "Schließen")]),
+    ("menu item", "Hilfe anzeigen", "Liesmich/Hilfe", [("check box", "Beim Start anzeigen")]),
     ("menu item", "Über dieses Programm", "Über Corvelle",
      [("label", "Version:"), ("label", "Inhaber:")]),
 ]
@@ -116,7 +117,10 @@ class Run:
             window = d.window(app, title)
             self.hears(window, captions, title)
             closers = [name for kind, name in captions if kind == "push button"]
-            if closers:  # the About box, last, has none: the desktop closes it
+            if title == "Liesmich/Hilfe":
+                document = d.text_of(d.find(window, None, "Hilfe"))
+                self.check("Hauptpasswort" in document, "the German help: %r" % document[:80])
+            if closers:  # the help and the About box have none: the desktop closes it
                 d.press(d.find(window, "push button", closers[-1]))
                 d.wait_for("the window \"%s\" closed" % title,
                            lambda: d.find(app, None, title) is None, 10)

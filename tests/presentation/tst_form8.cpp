@@ -1,11 +1,14 @@
 #include "mainwindow/form1.h"
+#include "platform/translations.h"
 #include "presentation/branding.h"
 #include "presentation/form8.h"
 #include "support/fixturetest.h"
 
 #include <QCheckBox>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTranslator>
 
 namespace {
 
@@ -26,6 +29,7 @@ private Q_SLOTS:
     void storedValuesAtStartup();
     void missingDocumentShowsNothing();
     void installedDocumentIsFound();
+    void translatedDocumentIsPreferred();
     void singleWindow();
 
 private:
@@ -128,6 +132,29 @@ void tst_Form8::installedDocumentIsFound()
     Form1 *form = start();
     QVERIFY(form->helpViewer());
     QCOMPARE(form->helpViewer()->rtf1->toPlainText(), u"installed help"_qs);
+}
+
+void tst_Form8::translatedDocumentIsPreferred()
+{
+    const QDir program(m_fixture->programFolder());
+    const auto write = [](const QString &path, const QByteArray &rtf) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(rtf) == rtf.size();
+    };
+    QVERIFY(write(program.filePath(u"Help.rtf"_qs), "{\\rtf1 English}"));
+    QVERIFY(write(program.filePath(u"Help_de.rtf"_qs), "{\\rtf1 Deutsch}"));
+    const auto english = qScopeGuard(
+        [] { qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator *>()); });
+    QVERIFY(!Translations::install({ u"de"_qs },
+                                   Translations::folders(QStringLiteral(BUILD_PROGRAM_FOLDER)))
+                 .isEmpty());
+    // The German document where the translation names it, the English one where it is missing.
+    for (const QString &expected : { u"Deutsch"_qs, u"English"_qs }) {
+        const std::unique_ptr<Form8> viewer(Form8::create());
+        QVERIFY(viewer);
+        QCOMPARE(viewer->rtf1->toPlainText(), expected);
+        QFile::remove(program.filePath(u"Help_de.rtf"_qs));
+    }
 }
 
 void tst_Form8::singleWindow()
