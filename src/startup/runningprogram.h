@@ -4,7 +4,7 @@
 
 #include <optional>
 
-class QLocalServer;
+class QSocketNotifier;
 
 // One Corvelle per vault. The Corvelle that holds a vault's lock listens on a local socket named
 // after the vault; a later start on the same vault hands it what it was started for (come
@@ -12,7 +12,8 @@ class QLocalServer;
 //
 // The socket lives in the abstract namespace, so nothing of it is on the disk and nothing is left
 // behind by a crash. Its name carries the user's id and a hash of the vault's path, and a request
-// is taken only from a process of the same user.
+// is taken only from a process of the same user. It is a plain Unix socket: Qt's own local socket
+// would bring Qt Network, and with it Kerberos and a dozen more libraries, into every start.
 class RunningProgram : public QObject
 {
     Q_OBJECT
@@ -39,5 +40,6 @@ Q_SIGNALS:
 private:
     void takeConnection();
 
-    QLocalServer *m_server;
+    int m_socket = -1;
+    QSocketNotifier *m_notifier = nullptr;
 };

@@ -7,11 +7,16 @@
 #include "vault/vault.h"
 
 #include <QLineEdit>
-#include <QLocalSocket>
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <future>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using Request = RunningProgram::Request;
 
@@ -26,6 +31,39 @@ bool handOverWhileWaiting(const QString &vaultPath, Request request)
         QCoreApplication::processEvents();
     return handed.get();
 }
+
+// A process of the same user that connects to the channel and writes what it likes.
+class Stranger
+{
+public:
+    explicit Stranger(const QString &name)
+        : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const QByteArray bytes = name.toUtf8();
+        std::memcpy(address.sun_path + 1, bytes.constData(), size_t(bytes.size()));
+        const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(bytes.size()));
+        m_connected = ::connect(m_fd, reinterpret_cast<const sockaddr *>(&address), length) == 0;
+    }
+    ~Stranger() { ::close(m_fd); }
+    bool connected() const { return m_connected; }
+    bool write(const QByteArray &bytes)
+    {
+        return ::write(m_fd, bytes.data(), size_t(bytes.size())) == bytes.size();
+    }
+    // True once the other end has closed the connection, having answered nothing.
+    bool closedSilently()
+    {
+        char byte = 0;
+        const ssize_t received = ::recv(m_fd, &byte, 1, MSG_DONTWAIT);
+        return received == 0 || (received < 0 && errno == ECONNRESET);
+    }
+
+private:
+    int m_fd;
+    bool m_connected = false;
+};
 
 } // namespace
 
@@ -94,13 +132,10 @@ void tst_RunningProgram::strangersAreTurnedAway()
     connect(&running, &RunningProgram::requested, this, [&] { ++taken; });
 
     for (const QByteArray &sent : { QByteArray("delete-everything\n"), QByteArray(200, 'x') }) {
-        QLocalSocket socket;
-        socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-        socket.connectToServer(RunningProgram::channelName(path));
-        QVERIFY(socket.waitForConnected(1000));
-        socket.write(sent);
-        QTRY_COMPARE(socket.state(), QLocalSocket::UnconnectedState);
-        QCOMPARE(socket.readAll(), QByteArray());
+        Stranger stranger(RunningProgram::channelName(path));
+        QVERIFY(stranger.connected());
+        QVERIFY(stranger.write(sent));
+        QTRY_VERIFY(stranger.closedSilently());
     }
     QCOMPARE(taken, 0);
 }
