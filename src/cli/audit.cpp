@@ -9,13 +9,18 @@
 #include <QJsonObject>
 #include <QTextStream>
 
+namespace {
+
+const QStringList AuditFormats = { u"table"_qs, u"json"_qs };
+
+} // namespace
+
 namespace CompanionCommands {
 
 void describeAudit(QCommandLineParser &parser)
 {
     parser.addOption(Companion::passwordStdinOption());
-    parser.addOption(QCommandLineOption(u"format"_qs, u"table (the default) or json."_qs,
-                                        u"FORMAT"_qs, u"table"_qs));
+    parser.addOption(Companion::formatOption(AuditFormats));
     parser.setApplicationDescription(
         parser.applicationDescription()
         + u"\n\nOne line per entry with something to fix, with every reason: weak (below fair, "
@@ -25,11 +30,10 @@ void describeAudit(QCommandLineParser &parser)
 
 int audit(Companion &companion, QCommandLineParser &parser)
 {
-    const QString format = parser.value(u"format"_qs);
-    if (format != u"table" && format != u"json")
-        return companion.fail(
-            Companion::Usage,
-            QStringLiteral("unknown format \"%1\"; use table or json").arg(format));
+    QString format;
+    if (const int status = companion.formatValue(parser, AuditFormats, &format);
+        status != Companion::Ok)
+        return status;
     if (const int status = companion.open(parser, false); status != Companion::Ok)
         return status;
     const Vault &vault = companion.vault();

@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 #include "cli/companion.h"
+#include "cli/listing.h"
 #include "vault/vault.h"
 #include "vault/vaultbackups.h"
 
@@ -14,8 +15,7 @@ namespace CompanionCommands {
 void describeBackups(QCommandLineParser &parser)
 {
     parser.addOption(Companion::passwordStdinOption());
-    parser.addOption(QCommandLineOption(u"format"_qs, u"table (the default), tsv or json."_qs,
-                                        u"FORMAT"_qs, u"table"_qs));
+    parser.addOption(Companion::formatOption(ListFormats));
     parser.setApplicationDescription(
         parser.applicationDescription()
         + u"\n\nOne line per backup, newest first: its file name (as restore takes it), its "
@@ -25,11 +25,10 @@ void describeBackups(QCommandLineParser &parser)
 
 int backups(Companion &companion, QCommandLineParser &parser)
 {
-    const QString format = parser.value(u"format"_qs);
-    if (format != u"table" && format != u"tsv" && format != u"json")
-        return companion.fail(
-            Companion::Usage,
-            QStringLiteral("unknown format \"%1\"; use table, tsv or json").arg(format));
+    QString format;
+    if (const int status = companion.formatValue(parser, ListFormats, &format);
+        status != Companion::Ok)
+        return status;
     if (const int status = companion.open(parser, false); status != Companion::Ok)
         return status;
     Vault &vault = companion.vault();

@@ -380,6 +380,33 @@ int Companion::lengthValue(QCommandLineParser &parser, int *length)
     return fail(Usage, u"--length takes a number from 4 to 1024"_qs);
 }
 
+namespace {
+
+// "table, tsv or json"
+QString oneOf(QStringList words)
+{
+    const QString last = words.takeLast();
+    return words.isEmpty() ? last : words.join(u", "_qs) + u" or "_qs + last;
+}
+
+} // namespace
+
+QCommandLineOption Companion::formatOption(const QStringList &formats)
+{
+    QStringList described = formats;
+    described.first() += u" (the default)"_qs;
+    return QCommandLineOption(u"format"_qs, oneOf(described) + u'.', u"FORMAT"_qs, formats.first());
+}
+
+int Companion::formatValue(QCommandLineParser &parser, const QStringList &formats, QString *format)
+{
+    *format = parser.value(u"format"_qs);
+    if (formats.contains(*format))
+        return Ok;
+    return fail(Usage,
+                QStringLiteral("unknown format \"%1\"; use %2").arg(*format, oneOf(formats)));
+}
+
 int Companion::rowArgument(const QString &text, int *row)
 {
     bool ok = false;

@@ -81,9 +81,13 @@ public:
     int rowArgument(const QString &text, int *row);
     // The --length of a generated password; bad usage when it is out of range.
     int lengthValue(QCommandLineParser &parser, int *length);
+    // The --format asked for; bad usage when it is not one of the formats.
+    int formatValue(QCommandLineParser &parser, const QStringList &formats, QString *format);
 
     static QCommandLineOption passwordStdinOption();
     static QCommandLineOption lengthOption();
+    // --format FORMAT, one of the formats; the first is the default.
+    static QCommandLineOption formatOption(const QStringList &formats);
 
 private:
     int runCommand(const QStringList &arguments);

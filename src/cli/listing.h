@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class Companion;
 class QCommandLineParser;
 
@@ -7,3 +9,7 @@ class QCommandLineParser;
 // tab-separated values or JSON, passwords hidden unless asked for. When finding, only the entries
 // whose fields hold the one argument, in any letter case.
 int listEntries(Companion &companion, QCommandLineParser &parser, bool finding);
+
+// The formats a listing is printed in (ls, find, backups): table, the default, tsv and json.
+inline const QStringList ListFormats
+    = { QStringLiteral("table"), QStringLiteral("tsv"), QStringLiteral("json") };

@@ -32,8 +32,7 @@ void describeList(QCommandLineParser &parser)
 {
     parser.addOption(Companion::passwordStdinOption());
     parser.addOption(QCommandLineOption(u"show-passwords"_qs, u"Show the passwords too."_qs));
-    parser.addOption(QCommandLineOption(u"format"_qs, u"table (the default), tsv or json."_qs,
-                                        u"FORMAT"_qs, u"table"_qs));
+    parser.addOption(Companion::formatOption(ListFormats));
 }
 
 int ls(Companion &companion, QCommandLineParser &parser)
@@ -45,11 +44,10 @@ int ls(Companion &companion, QCommandLineParser &parser)
 
 int listEntries(Companion &companion, QCommandLineParser &parser, bool finding)
 {
-    const QString format = parser.value(u"format"_qs);
-    if (format != u"table" && format != u"tsv" && format != u"json")
-        return companion.fail(
-            Companion::Usage,
-            QStringLiteral("unknown format \"%1\"; use table, tsv or json").arg(format));
+    QString format;
+    if (const int status = companion.formatValue(parser, ListFormats, &format);
+        status != Companion::Ok)
+        return status;
     if (finding && parser.positionalArguments().size() != 1)
         return companion.fail(Companion::Usage, u"find needs the TEXT to look for"_qs);
     if (const int status = companion.open(parser, false); status != Companion::Ok)

@@ -328,12 +328,8 @@ void Form1::bringForward()
     QWidget *front = QApplication::activeModalWidget();
     if (!front)
         front = m_gate && m_gate->isVisible() ? m_gate.data() : this;
-    if (!front->isVisible())
-        return;
-    if (front->isMinimized())
-        front->showNormal();
-    front->raise();
-    front->activateWindow();
+    if (front->isVisible())
+        Controls::bringForward(front);
 }
 
 void Form1::requestNewEntry()

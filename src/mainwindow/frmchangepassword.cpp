@@ -49,15 +49,10 @@ frmChangePassword::frmChangePassword()
     for (QLineEdit *box : { txtCurrent, txtNew, txtRetype })
         lblCapsLock->watch(box);
     form->addRow(QString(), lblCapsLock);
-    cmdChange = new QPushButton(tr("Change"));
-    cmdChange->setObjectName(QStringLiteral("cmdChange"));
+    cmdChange = Controls::button(tr("Change"), "cmdChange");
     cmdChange->setDefault(true);
-    cmdCancel = new QPushButton(tr("Cancel"));
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdChange);
-    buttons->addWidget(cmdCancel);
+    cmdCancel = Controls::button(tr("Cancel"), "cmdCancel");
+    auto *buttons = Controls::buttonRow({ cmdChange, cmdCancel });
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);

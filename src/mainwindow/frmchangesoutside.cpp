@@ -1,5 +1,6 @@
 #include "mainwindow/frmchangesoutside.h"
 
+#include "widgets/controls.h"
 #include "widgets/windowfont.h"
 
 #include <QButtonGroup>
@@ -90,11 +91,9 @@ frmChangesOutside::frmChangesOutside(const VaultMerge &merge, QWidget *parent)
 
     chkShowPasswords = new QCheckBox(tr("Show passwords"));
     chkShowPasswords->setObjectName(QStringLiteral("chkShowPasswords"));
-    cmdSave = new QPushButton(tr("Save"));
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdSave = Controls::button(tr("Save"), "cmdSave");
     cmdSave->setDefault(true);
-    cmdCancel = new QPushButton(tr("Cancel"));
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel = Controls::button(tr("Cancel"), "cmdCancel");
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(chkShowPasswords);
     buttons->addStretch();

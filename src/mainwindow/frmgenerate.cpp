@@ -74,15 +74,10 @@ frmGenerate::frmGenerate()
     addRow(form, tr("Separator:"), txtSeparator);
     addRow(form, tr("Preview:"), txtPreview);
 
-    cmdUse = new QPushButton(tr("Use"));
-    cmdUse->setObjectName(QStringLiteral("cmdUse"));
+    cmdUse = Controls::button(tr("Use"), "cmdUse");
     cmdUse->setDefault(true);
-    cmdCancel = new QPushButton(tr("Cancel"));
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdUse);
-    buttons->addWidget(cmdCancel);
+    cmdCancel = Controls::button(tr("Cancel"), "cmdCancel");
+    auto *buttons = Controls::buttonRow({ cmdUse, cmdCancel });
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);

@@ -75,18 +75,13 @@ frmReport::frmReport(const Vault &vault, std::function<void(int)> open)
     lstReport->setUniformRowHeights(true);
     lstReport->header()->setStretchLastSection(true);
 
-    cmdExport = new QPushButton(tr("Export..."));
-    cmdExport->setObjectName(QStringLiteral("cmdExport"));
-    cmdClose = new QPushButton(tr("Close"));
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdExport = Controls::button(tr("Export..."), "cmdExport");
+    cmdClose = Controls::button(tr("Close"), "cmdClose");
     auto *top = new QHBoxLayout;
     top->addWidget(caption);
     top->addWidget(cboWeakBelow);
     top->addStretch();
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdExport);
-    buttons->addWidget(cmdClose);
+    auto *buttons = Controls::buttonRow({ cmdExport, cmdClose });
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(lstReport, 1);

@@ -33,15 +33,10 @@ frmRestore::frmRestore(Vault &vault, EntryCommands &commands)
     lstBackups->setRootIsDecorated(false);
     lstBackups->setUniformRowHeights(true);
     lstBackups->header()->setStretchLastSection(true);
-    cmdRestore = new QPushButton(tr("Restore"));
-    cmdRestore->setObjectName(QStringLiteral("cmdRestore"));
+    cmdRestore = Controls::button(tr("Restore"), "cmdRestore");
     cmdRestore->setDefault(true);
-    cmdCancel = new QPushButton(tr("Cancel"));
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdRestore);
-    buttons->addWidget(cmdCancel);
+    cmdCancel = Controls::button(tr("Cancel"), "cmdCancel");
+    auto *buttons = Controls::buttonRow({ cmdRestore, cmdCancel });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lstBackups, 1);
     layout->addLayout(buttons);

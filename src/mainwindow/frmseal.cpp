@@ -51,15 +51,10 @@ frmSeal::frmSeal(bool sealed)
     auto *form = new QFormLayout;
     form->addRow(caption, txtPassword);
 
-    cmdSeal = new QPushButton(sealed ? tr("Unseal") : tr("Seal"));
-    cmdSeal->setObjectName(QStringLiteral("cmdSeal"));
+    cmdSeal = Controls::button(sealed ? tr("Unseal") : tr("Seal"), "cmdSeal");
     cmdSeal->setDefault(true);
-    cmdCancel = new QPushButton(tr("Cancel"));
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdSeal);
-    buttons->addWidget(cmdCancel);
+    cmdCancel = Controls::button(tr("Cancel"), "cmdCancel");
+    auto *buttons = Controls::buttonRow({ cmdSeal, cmdCancel });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblExplanation);
     layout->addLayout(form);

@@ -105,15 +105,10 @@ frmSettings::frmSettings(const ProgramSettings &settings)
     txtBackupDays = numberBox(form, "txtBackupDays", tr("Days that keep their newest backup:"),
                               rangeBox(0, ProgramSettings::MostBackupDays));
 
-    cmdOK = new QPushButton(tr("OK"));
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK = Controls::button(tr("OK"), "cmdOK");
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(tr("Cancel"));
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    cmdCancel = Controls::button(tr("Cancel"), "cmdCancel");
+    auto *buttons = Controls::buttonRow({ cmdOK, cmdCancel });
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);

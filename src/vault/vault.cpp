@@ -45,9 +45,8 @@ bool Vault::refusedUnadmitted()
 {
     if (m_admitted)
         return false;
-    m_session.setErrorString(
-        m_locked ? QCoreApplication::translate("Vault", "the vault is locked")
-                 : QCoreApplication::translate("Vault", "the master password was not given"));
+    m_session.setErrorString(m_locked ? tr("the vault is locked")
+                                      : tr("the master password was not given"));
     return true;
 }
 
@@ -286,15 +285,13 @@ QList<Vault::BackupSummary> Vault::backupSummaries()
             summary.changes = summary.difference.summary();
             break;
         case ReadResult::WrongPassword:
-            summary.changes = QCoreApplication::translate("Vault", "another master password");
+            summary.changes = tr("another master password");
             break;
         case ReadResult::OtherKey:
-            summary.changes = QCoreApplication::translate(
-                "Vault", "sealed with another key: opened when restored");
+            summary.changes = tr("sealed with another key: opened when restored");
             break;
         case ReadResult::Failed:
-            summary.changes
-                = QCoreApplication::translate("Vault", "cannot be read: %1").arg(errorString());
+            summary.changes = tr("cannot be read: %1").arg(errorString());
             break;
         }
         summaries.append(summary);

@@ -43,8 +43,7 @@ VaultLock::Result VaultLock::tryLock()
         const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0) {
             const int reason = errno;
-            m_errorString = QCoreApplication::translate(
-                                "VaultLock", "the lock file \"%1\" cannot be created: %2")
+            m_errorString = tr("the lock file \"%1\" cannot be created: %2")
                                 .arg(m_path, QString::fromLocal8Bit(std::strerror(reason)));
             return Result::Failed;
         }
@@ -53,12 +52,10 @@ VaultLock::Result VaultLock::tryLock()
             ::close(fd);
             if (reason == EWOULDBLOCK) {
                 readHolder();
-                m_errorString
-                    = QCoreApplication::translate("VaultLock", "another program has it open");
+                m_errorString = tr("another program has it open");
                 return Result::InUse;
             }
-            m_errorString = QCoreApplication::translate("VaultLock",
-                                                        "the lock file \"%1\" cannot be locked: %2")
+            m_errorString = tr("the lock file \"%1\" cannot be locked: %2")
                                 .arg(m_path, QString::fromLocal8Bit(std::strerror(reason)));
             return Result::Failed;
         }
@@ -74,9 +71,7 @@ VaultLock::Result VaultLock::tryLock()
         }
         ::close(fd);
     }
-    m_errorString
-        = QCoreApplication::translate("VaultLock", "the lock file \"%1\" keeps being replaced")
-              .arg(m_path);
+    m_errorString = tr("the lock file \"%1\" keeps being replaced").arg(m_path);
     return Result::Failed;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // The lock beside the vault that keeps a second program from writing it at the same time.
@@ -10,6 +11,8 @@
 // holds it, for a person who looks, and is removed when the lock is given up.
 class VaultLock
 {
+    Q_DECLARE_TR_FUNCTIONS(VaultLock)
+
 public:
     enum class Result { Taken, InUse, Failed };
     // The command-line companion's name, as it notes itself in the lock.

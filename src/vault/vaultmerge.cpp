@@ -222,11 +222,8 @@ void unpaired(const Rows &rows, const std::vector<bool> &paired, Rows *left)
 QString VaultMerge::Difference::summary() const
 {
     if (total() == 0)
-        return QCoreApplication::translate("VaultMerge", "no changes");
-    return QCoreApplication::translate("VaultMerge", "%1 added, %2 changed, %3 removed")
-        .arg(added)
-        .arg(changed)
-        .arg(removed);
+        return tr("no changes");
+    return tr("%1 added, %2 changed, %3 removed").arg(added).arg(changed).arg(removed);
 }
 
 VaultMerge::Difference VaultMerge::compare(const EntryStore &from, const EntryStore &to)

@@ -2,6 +2,7 @@
 
 #include "vault/entrystore.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -18,6 +19,8 @@
 // The merge refers to the stores' rows: they must outlive it and stay as they were.
 class VaultMerge
 {
+    Q_DECLARE_TR_FUNCTIONS(VaultMerge)
+
 public:
     enum class Choice { KeepMine, KeepTheirs, KeepBoth };
     // One entry both sides changed differently: its row on each side, or -1 where that side

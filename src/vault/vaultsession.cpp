@@ -55,9 +55,8 @@ bool VaultSession::ensureFolder()
     errno = 0;
     if (!QDir().mkpath(folder)) {
         const int reason = errno;
-        m_errorString = reason
-            ? QString::fromLocal8Bit(std::strerror(reason))
-            : QCoreApplication::translate("VaultSession", "the folder could not be created");
+        m_errorString = reason ? QString::fromLocal8Bit(std::strerror(reason))
+                               : tr("the folder could not be created");
         return false;
     }
     QFile::setPermissions(folder,
@@ -122,11 +121,9 @@ VaultSession::UnsealResult VaultSession::unseal(const QString &masterPassword)
         return UnsealResult::Refused;
     QByteArray key;
     if (!SealedVault::deriveKey(masterPassword, header, &key)) {
-        m_errorString
-            = QCoreApplication::translate("VaultSession",
-                                          "the key could not be derived: the system could not give "
-                                          "%1 MiB of memory")
-                  .arg(header.parameters.memoryLimit >> 20);
+        m_errorString = tr("the key could not be derived: the system could not give "
+                           "%1 MiB of memory")
+                            .arg(header.parameters.memoryLimit >> 20);
         return UnsealResult::Refused;
     }
     QByteArray legacy;
@@ -162,10 +159,8 @@ bool VaultSession::readImage(Image *image, const QString &masterPassword)
     if (!SealedVault::readHeader(image->onDisk, &image->header, &m_errorString))
         return false;
     if (m_key.isEmpty()) {
-        m_errorString
-            = QCoreApplication::translate("VaultSession",
-                                          "the vault is sealed and has not been opened with its "
-                                          "master password");
+        m_errorString = tr("the vault is sealed and has not been opened with its "
+                           "master password");
         return false;
     }
     // Sealed again elsewhere with another salt or parameters: a key is derived for them, and it
@@ -175,16 +170,13 @@ bool VaultSession::readImage(Image *image, const QString &masterPassword)
         || image->header.parameters.opsLimit != m_header.parameters.opsLimit
         || image->header.parameters.memoryLimit != m_header.parameters.memoryLimit) {
         if (!SealedVault::deriveKey(masterPassword, image->header, &image->key)) {
-            m_errorString
-                = QCoreApplication::translate("VaultSession", "the key could not be derived");
+            m_errorString = tr("the key could not be derived");
             return false;
         }
     }
     if (!SealedVault::open(image->onDisk, image->header, image->key, &image->legacy)) {
-        m_errorString
-            = QCoreApplication::translate("VaultSession",
-                                          "the sealed vault does not open with this run's master "
-                                          "password");
+        m_errorString = tr("the sealed vault does not open with this run's master "
+                           "password");
         return false;
     }
     return true;
@@ -373,8 +365,7 @@ VaultSession::ReadResult VaultSession::readOther(const QString &path, const QStr
             return ReadResult::OtherKey;
         QByteArray key;
         if (!ours && !SealedVault::deriveKey(masterPassword, header, &key)) {
-            m_errorString
-                = QCoreApplication::translate("VaultSession", "the key could not be derived");
+            m_errorString = tr("the key could not be derived");
             return ReadResult::Failed;
         }
         const bool opened = SealedVault::open(data, header, ours ? m_key : key, &legacy);
@@ -396,20 +387,15 @@ bool VaultSession::sealFile(const QString &masterPassword,
                             const SealedVault::Parameters &parameters)
 {
     // Only the version this run knows is sealed: one changed from outside is merged first.
-    bool failed = false;
-    if (changedOutside(&failed) || failed) {
-        if (!failed)
-            m_errorString = QCoreApplication::translate(
-                "VaultSession", "the vault file was changed by another program");
+    if (sealingRefused())
         return false;
-    }
     QByteArray legacy;
     if (!m_file.readBytes(&legacy)) {
         m_errorString = m_file.errorString();
         return false;
     }
     if (SealedVault::isSealed(legacy)) {
-        m_errorString = QCoreApplication::translate("VaultSession", "the vault is sealed already");
+        m_errorString = tr("the vault is sealed already");
         return false;
     }
     if (VaultFile::firstLineOf(legacy) != masterPassword) {
@@ -419,7 +405,7 @@ bool VaultSession::sealFile(const QString &masterPassword,
     SealedVault::Header header = SealedVault::newHeader(parameters);
     QByteArray key;
     if (!SealedVault::deriveKey(masterPassword, header, &key)) {
-        m_errorString = QCoreApplication::translate("VaultSession", "the key could not be derived");
+        m_errorString = tr("the key could not be derived");
         return false;
     }
     const QByteArray sealed = SealedVault::seal(legacy, header, key);
@@ -447,13 +433,8 @@ bool VaultSession::unsealedBytes(QByteArray *legacy, const QString &masterPasswo
 
 bool VaultSession::unsealFile(const QString &masterPassword)
 {
-    bool failed = false;
-    if (changedOutside(&failed) || failed) {
-        if (!failed)
-            m_errorString = QCoreApplication::translate(
-                "VaultSession", "the vault file was changed by another program");
+    if (sealingRefused())
         return false;
-    }
     Image image;
     if (!readImage(&image, masterPassword))
         return false;
@@ -518,11 +499,10 @@ bool VaultSession::write(const QByteArray &data, bool backupRequired)
     m_backupProblem.clear();
     QString backup;
     if (!backups.keep(m_file.path(), now, &backup, &m_backupProblem) && m_backupProblem.isEmpty())
-        m_backupProblem = QCoreApplication::translate("VaultSession", "the system gave no reason");
+        m_backupProblem = tr("the system gave no reason");
     if (backupRequired && !m_backupProblem.isEmpty()) {
-        m_errorString = QCoreApplication::translate(
-                            "VaultSession", "the other version could not be kept in backups: %1")
-                            .arg(m_backupProblem);
+        m_errorString
+            = tr("the other version could not be kept in backups: %1").arg(m_backupProblem);
         return false;
     }
     if (!m_file.write(data)) {
@@ -557,24 +537,36 @@ VaultSession::SaveResult VaultSession::writeFirstPassword(const QString &masterP
     return saveChecked(data + "\r\n");
 }
 
-VaultSession::SaveResult VaultSession::saveChecked(const QByteArray &legacy)
+std::optional<VaultSession::SaveResult> VaultSession::writeRefused()
 {
     bool failed = false;
     if (changedOutside(&failed))
         return SaveResult::ChangedOutside;
     if (failed)
         return SaveResult::Failed;
+    return std::nullopt;
+}
+
+bool VaultSession::sealingRefused()
+{
+    const std::optional<SaveResult> refused = writeRefused();
+    if (refused == SaveResult::ChangedOutside)
+        m_errorString = tr("the vault file was changed by another program");
+    return refused.has_value();
+}
+
+VaultSession::SaveResult VaultSession::saveChecked(const QByteArray &legacy)
+{
+    if (const std::optional<SaveResult> refused = writeRefused())
+        return *refused;
     return write(sealedImage(legacy)) ? SaveResult::Saved : SaveResult::Failed;
 }
 
 VaultSession::SaveResult VaultSession::changeMasterPassword(const QString &newPassword,
                                                             const EntryStore &entries)
 {
-    bool failed = false;
-    if (changedOutside(&failed))
-        return SaveResult::ChangedOutside;
-    if (failed)
-        return SaveResult::Failed;
+    if (const std::optional<SaveResult> refused = writeRefused())
+        return *refused;
     if (!m_sealed)
         return write(entries.serialize(newPassword)) ? SaveResult::Saved : SaveResult::Failed;
     // Sealed anew: the same parameters, a fresh salt and the new password's key. The old key stays
@@ -582,7 +574,7 @@ VaultSession::SaveResult VaultSession::changeMasterPassword(const QString &newPa
     SealedVault::Header header = SealedVault::newHeader(m_header.parameters);
     QByteArray key;
     if (!SealedVault::deriveKey(newPassword, header, &key)) {
-        m_errorString = QCoreApplication::translate("VaultSession", "the key could not be derived");
+        m_errorString = tr("the key could not be derived");
         return SaveResult::Failed;
     }
     std::swap(header, m_header);
@@ -606,8 +598,7 @@ bool VaultSession::saveOverChange(const QString &masterPassword, const EntryStor
     if (m_sealed) {
         header = SealedVault::newHeader(m_header.parameters);
         if (!SealedVault::deriveKey(masterPassword, header, &key)) {
-            m_errorString
-                = QCoreApplication::translate("VaultSession", "the key could not be derived");
+            m_errorString = tr("the key could not be derived");
             return false;
         }
     }

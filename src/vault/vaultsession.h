@@ -6,6 +6,7 @@
 #include "vault/vaultlock.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 #include <functional>
@@ -26,6 +27,8 @@ struct VaultRecords
 // so that a change made from outside meanwhile is never overwritten without a word.
 class VaultSession
 {
+    Q_DECLARE_TR_FUNCTIONS(VaultSession)
+
 public:
     using LockResult = VaultLock::Result;
     enum class SaveResult { Saved, Failed, ChangedOutside };
@@ -157,6 +160,11 @@ private:
     void remember(QByteArrayView data);
     bool changedOutside(bool *failed);
     bool write(const QByteArray &data, bool backupRequired = false);
+    // Why a write must not go ahead now: the file was changed by another program, or could not be
+    // looked at; nothing when it may.
+    std::optional<SaveResult> writeRefused();
+    // The same for a seal or unseal, which says why in the error string; true when refused.
+    bool sealingRefused();
     // Writes the legacy bytes (sealed when the vault is) only while the file is as last known.
     SaveResult saveChecked(const QByteArray &legacy);
     bool readImage(Image *image, const QString &masterPassword);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRect>
 #include <QScreen>
 
@@ -48,12 +50,33 @@ inline void centreOnScreen(QWidget *window)
         window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
-// Shows a window that is already open in front of the others.
+// Shows a window that is already open in front of the others, restored if it was minimized.
 inline void bringForward(QWidget *window)
 {
-    window->show();
+    if (window->isMinimized())
+        window->showNormal();
+    else
+        window->show();
     window->raise();
     window->activateWindow();
+}
+
+// A push button of a laid-out window, known by its control name.
+inline QPushButton *button(const QString &caption, const char *name)
+{
+    auto *button = new QPushButton(caption);
+    button->setObjectName(QLatin1StringView(name));
+    return button;
+}
+
+// A window's buttons in a row at its lower right.
+inline QHBoxLayout *buttonRow(std::initializer_list<QWidget *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget *button : buttons)
+        row->addWidget(button);
+    return row;
 }
 
 // The rule of the windows that exist at most once: one that is open is brought forward; otherwise

@@ -252,11 +252,11 @@ class Run:
         self.check(kept == entries[0][0], "the window's copy is kept: %r" % kept)
         self.click(dialog, "Cancel")
 
-    def open_with_master(self, entries):
+    def open_with_master(self, entries, master=MASTER):
         """Starts the program and gives the master password; the loaded list's window."""
         process, app = self.start_program()
         gate = d.window(app, "Password Required")
-        self.type_into(d.find(gate, "password text", "Password"), MASTER)
+        self.type_into(d.find(gate, "password text", "Password"), master)
         self.enter(gate, "Ok")
         main = d.window(app, "Corvelle by Corvelle Software")
         d.wait_for("the load status", lambda: d.find(main, "label",
@@ -515,13 +515,7 @@ class Run:
             main, "label", "Master password changed.  Data saved."))
         self.exit_from_the_menu(process, main)
 
-        process, app = self.start_program()
-        gate = d.window(app, "Password Required")
-        self.type_into(d.find(gate, "password text", "Password"), new_master)
-        self.enter(gate, "Ok")
-        main = d.window(app, "Corvelle by Corvelle Software")
-        d.wait_for("the load status", lambda: d.find(main, "label",
-                                                      "Loaded %d entries" % len(entries)))
+        process, app, main = self.open_with_master(entries, new_master)
         self.exit_from_the_menu(process, main)
         companion = os.path.join(self.prefix, "bin", "corvelle-cli")
         listing = subprocess.run([companion, "ls", "--password-stdin"], env=self.desktop.env,
