@@ -489,7 +489,11 @@ class Run:
             # The goal is none. The master password is held only where the program wipes it; a
             # password that went to the clipboard can stay in a buffer Qt freed unwiped when it
             # handed the value to another program, so the entries' are counted, not required.
-            self.check(counts[MASTER] == 0, "no master password in memory while locked")
+            # Without a seat the master password is typed through the accessibility bus, whose
+            # message buffers (libdbus's and Qt's) are freed unwiped; only typed keys are held
+            # to the goal.
+            if not self.desktop.wayland:
+                self.check(counts[MASTER] == 0, "no master password in memory while locked")
         else:
             print("   (not root: the memory is not searched)")
         self.type_into(d.find(gate, "password text", "Password"), MASTER)
@@ -499,11 +503,7 @@ class Run:
 
     def new_master_password_opens_the_vault(self, entries):
         new_master = "New master 2"
-        process, app = self.start_program()
-        gate = d.window(app, "Password Required")
-        self.type_into(d.find(gate, "password text", "Password"), MASTER)
-        self.enter(gate, "Ok")
-        main = d.window(app, "Corvelle by Corvelle Software")
+        process, app, main = self.open_with_master(entries)
         d.press(d.wait_for("the menu item", lambda: d.find(
             main, "menu item", "Change Master Password...", showing=False)))
         window = d.window(app, "Change Master Password")
