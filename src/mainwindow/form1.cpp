@@ -548,17 +548,18 @@ void Form1::openReport()
 void Form1::sealRequested(frmSeal &window, const QString &password)
 {
     const bool sealing = !m_vault.isSealed();
+    const bool rightPassword = password == m_vault.MasterPassword();
     // Deriving the key takes a moment.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool done = sealing ? m_vault.seal(password) : m_vault.unseal(password);
+    const bool done
+        = rightPassword && (sealing ? m_vault.seal(password) : m_vault.unseal(password));
     QGuiApplication::restoreOverrideCursor();
     if (!done) {
-        const QString reason = m_vault.errorString();
         MsgBox(&window,
-               reason == modGlobals::WrongPasswordText()
-                   ? reason
-                   : modGlobals::FileFailureText(modGlobals::FileAction::Write, m_vault.path(),
-                                                 reason, tr("The vault is unchanged.")));
+               rightPassword ? modGlobals::FileFailureText(modGlobals::FileAction::Write,
+                                                           m_vault.path(), m_vault.errorString(),
+                                                           tr("The vault is unchanged."))
+                             : modGlobals::WrongPasswordText());
         window.txtPassword->clear();
         return;
     }

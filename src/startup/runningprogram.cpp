@@ -187,7 +187,7 @@ void RunningProgram::takeConnection()
         const QByteArray line = readLine(client.get(), RequestMilliseconds);
         const auto found = std::find_if(std::begin(Words), std::end(Words),
                                         [&](const RequestWord &word) { return word.word == line; });
-        if (line.isEmpty() || found == std::end(Words))
+        if (found == std::end(Words))
             continue;
         if (writeAll(client.get(), "ok\n"))
             Q_EMIT requested(found->request);
