@@ -340,7 +340,11 @@ int Companion::readOther(QCommandLineParser &parser, const QString &path,
     case Vault::ReadResult::Read:
         return Ok;
     case Vault::ReadResult::WrongPassword:
-        return fail(Usage, QStringLiteral("Sorry, the password you entered was not correct."));
+        return fail(Usage, vault().session().errorString());
+    case Vault::ReadResult::Unusable:
+        return fail(FileError,
+                    QStringLiteral("\"%1\" was not read: %2; nothing was changed")
+                        .arg(path, vault().session().errorString()));
     case Vault::ReadResult::OtherKey:
     case Vault::ReadResult::Failed:
         break;

@@ -681,7 +681,7 @@ void Form1::mergeConflictCopy(const QString &path)
         bool entered = false;
         password = QInputDialog::getText(
             this, tr("Conflict Copy Found"),
-            (password.isNull() ? QString() : modGlobals::WrongPasswordText() + u'\n')
+            (password.isNull() ? QString() : m_vault.session().errorString() + u'\n')
                 + tr("The copy was saved under another master password. Enter that password "
                      "to merge it:"),
             QLineEdit::Password, QString(), &entered);

@@ -2,7 +2,6 @@
 
 #include "mainwindow/entrycommands.h"
 #include "platform/platform.h"
-#include "vault/modglobals.h"
 #include "vault/vault.h"
 #include "vault/vaultbackups.h"
 #include "widgets/controls.h"
@@ -85,14 +84,14 @@ void frmRestore::restore()
         const Vault::ReadResult result = m_vault.readOther(m_paths[index], &records, password);
         if (result == Vault::ReadResult::Read)
             break;
-        if (result == Vault::ReadResult::Failed || result == Vault::ReadResult::OtherKey) {
+        if (result != Vault::ReadResult::WrongPassword) {
             MsgBox(this,
                    tr("The backup \"%1\" cannot be read: %2")
                        .arg(m_paths[index], m_vault.session().errorString()));
             return;
         }
         if (!password.isNull())
-            MsgBox(this, modGlobals::WrongPasswordText());
+            MsgBox(this, m_vault.session().errorString());
         bool entered = false;
         password = QInputDialog::getText(
             this, windowTitle(),

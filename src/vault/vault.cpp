@@ -293,6 +293,9 @@ QList<Vault::BackupSummary> Vault::backupSummaries()
         case ReadResult::Failed:
             summary.changes = tr("cannot be read: %1").arg(errorString());
             break;
+        case ReadResult::Unusable:
+            summary.changes = errorString();
+            break;
         }
         summaries.append(summary);
     }

@@ -6,6 +6,7 @@
 #include "vault/atomicfile.h"
 #include "vault/cipher.h"
 #include "vault/vaultbackups.h"
+#include "vault/vaultshape.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -309,6 +310,9 @@ VaultSession::ReloadResult VaultSession::readOutside(const QString &masterPasswo
 {
     takePrefetched();
     m_prefetched.reset();
+    // A version cut short or not a vault at all is not merged: it is left for the user to settle.
+    if (refusedShape(m_file.path()))
+        return ReloadResult::Failed;
     const bool read = readRecords(image, contents, masterPassword);
     // Only how the version is known is kept; its plain bytes are in the records now.
     if (!image->legacy.isEmpty())
@@ -340,23 +344,53 @@ VaultSession::SaveResult VaultSession::saveOver(const Image &outside, const QStr
     return result;
 }
 
+std::optional<VaultSession::ReadResult> VaultSession::refusedShape(const QString &path)
+{
+    VaultShape::Shape shape = VaultShape::Shape::Whole;
+    qint64 size = 0;
+    QByteArray head;
+    if (!VaultShape::inspect(path, &shape, &size, &head, &m_errorString))
+        return ReadResult::Failed;
+    if (refusedShape(shape, size, head))
+        return ReadResult::Unusable;
+    return std::nullopt;
+}
+
+bool VaultSession::refusedShape(VaultShape::Shape shape, qint64 size, QByteArrayView data)
+{
+    if (shape == VaultShape::Shape::Whole || shape == VaultShape::Shape::Sealed)
+        return false;
+    // A sealed header cut short says so in its own words.
+    SealedVault::Header header;
+    if (shape != VaultShape::Shape::CutShort || !SealedVault::beginsLikeSealed(data)
+        || SealedVault::readHeader(data, &header, &m_errorString))
+        m_errorString = VaultShape::problem(shape, size);
+    return true;
+}
+
 VaultSession::ReadResult VaultSession::readOther(const QString &path, const QString &masterPassword,
                                                  VaultRecords *contents, bool derivingKeys)
 {
+    // What is not a whole vault is refused before it is read whole, and again as it was read, in
+    // case it changed in between.
+    if (const std::optional<ReadResult> refused = refusedShape(path))
+        return *refused;
     QFile file(path);
     QByteArray data;
     if (!file.open(QIODevice::ReadOnly)
-        || (data = file.readAll(), file.error() != QFile::NoError)) {
+        || (data = file.read(VaultShape::LargestFile + 1), file.error() != QFile::NoError)) {
         m_errorString = file.errorString();
         return ReadResult::Failed;
     }
+    if (refusedShape(VaultShape::of(data), data.size(), data))
+        return ReadResult::Unusable;
     QByteArray legacy;
     if (!SealedVault::isSealed(data)) {
         legacy = std::move(data);
     } else {
         SealedVault::Header header;
         if (!SealedVault::readHeader(data, &header, &m_errorString))
-            return ReadResult::Failed;
+            return ReadResult::Unusable;
         // Sealed with this run's key, as backups mostly are: no key to derive.
         const bool ours = m_sealed && !m_key.isEmpty() && header.salt == m_header.salt
             && header.parameters.opsLimit == m_header.parameters.opsLimit
@@ -371,13 +405,27 @@ VaultSession::ReadResult VaultSession::readOther(const QString &path, const QStr
         const bool opened = SealedVault::open(data, header, ours ? m_key : key, &legacy);
         if (!key.isEmpty())
             sodium_memzero(key.data(), size_t(key.size()));
-        if (!opened)
+        if (!opened && ours) {
+            // This run's own key opens every file sealed with its salt: the bytes were changed.
+            m_errorString = tr("the file is damaged: its seal does not check out");
+            return ReadResult::Unusable;
+        }
+        if (!opened) {
+            // A seal that does not open cannot tell a wrong password from a damaged file.
+            m_errorString = tr("Sorry, the password you entered was not correct, or the file is "
+                               "damaged.");
             return ReadResult::WrongPassword;
+        }
+        if (refusedShape(VaultShape::of(legacy), legacy.size(), legacy)) {
+            sodium_memzero(legacy.data(), size_t(legacy.size()));
+            return ReadResult::Unusable;
+        }
     }
     *contents = { VaultFile::firstLineOf(legacy), EntryStore::fromFile(legacy) };
     sodium_memzero(legacy.data(), size_t(legacy.size()));
     if (contents->firstLine != masterPassword) {
         contents->store.clear();
+        m_errorString = modGlobals::WrongPasswordText();
         return ReadResult::WrongPassword;
     }
     return ReadResult::Read;

@@ -4,6 +4,7 @@
 #include "vault/sealedvault.h"
 #include "vault/vaultfile.h"
 #include "vault/vaultlock.h"
+#include "vault/vaultshape.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -139,7 +140,9 @@ public:
     // Reads another vault file (a backup, a copy) with its own master password, sealed or not.
     // A file sealed with another key than this run's needs one derived (about half a second):
     // without derivingKeys it is left unread (OtherKey).
-    enum class ReadResult { Read, WrongPassword, OtherKey, Failed };
+    // Unusable: not a whole vault (cut short, empty, not a vault at all, damaged); errorString()
+    // says which. WrongPassword's errorString() says what to tell the user.
+    enum class ReadResult { Read, WrongPassword, OtherKey, Failed, Unusable };
     ReadResult readOther(const QString &path, const QString &masterPassword, VaultRecords *contents,
                          bool derivingKeys = true);
 
@@ -168,6 +171,10 @@ private:
     // Writes the legacy bytes (sealed when the vault is) only while the file is as last known.
     SaveResult saveChecked(const QByteArray &legacy);
     bool readImage(Image *image, const QString &masterPassword);
+    // Whether the file, or the bytes read of it, are no whole vault to merge or restore; the
+    // reason is in the error string.
+    std::optional<ReadResult> refusedShape(const QString &path);
+    bool refusedShape(VaultShape::Shape shape, qint64 size, QByteArrayView data);
     // Reads the whole vault into records: a legacy one straight into the store, a sealed one
     // through its image.
     bool readRecords(Image *image, VaultRecords *records, const QString &masterPassword);
