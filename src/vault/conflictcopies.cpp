@@ -41,14 +41,10 @@ QStringList find(const QString &vaultFolder)
 
 bool putAway(const QString &copyPath, const QString &vaultFolder, QString *error)
 {
-    const QString folder = VaultBackups(vaultFolder).folder();
-    if (!QDir().mkpath(folder)) {
-        *error
-            = QCoreApplication::translate("ConflictCopies", "the folder \"%1\" could not be made")
-                  .arg(folder);
+    VaultBackups backups(vaultFolder);
+    const QString folder = backups.folder();
+    if (!backups.usableFolder(error))
         return false;
-    }
-    ::chmod(QFile::encodeName(folder).constData(), 0700);
     const QString name = QFileInfo(copyPath).fileName();
     QString target = QDir(folder).filePath(name);
     for (int n = 2; QFileInfo::exists(target); ++n)

@@ -2,6 +2,9 @@
 
 #include "vault/atomicfile.h"
 #include "vault/vaultfile.h"
+#include "vault/vaultshape.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,14 +68,77 @@ QDateTime VaultBackups::timeOf(QStringView name)
     return QDateTime::fromString(rest.first(Stamp.size()).toString(), Stamp);
 }
 
+QString VaultBackups::folderProblem() const
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(m_folder).constData(), &status) != 0)
+        return errno == ENOENT ? QString() : AtomicFile::reasonFor(errno);
+    if (S_ISLNK(status.st_mode))
+        return QCoreApplication::translate("VaultBackups",
+                                           "the folder \"%1\" is a link to another place")
+            .arg(m_folder);
+    if (!S_ISDIR(status.st_mode))
+        return QCoreApplication::translate("VaultBackups", "\"%1\" is not a folder").arg(m_folder);
+    if (status.st_uid != ::geteuid())
+        return QCoreApplication::translate("VaultBackups",
+                                           "the folder \"%1\" belongs to another user")
+            .arg(m_folder);
+    // The user's own folder made reachable by others (a copy, a restore) is made owner-only again,
+    // as the vault is.
+    if ((status.st_mode & 077) != 0
+        && ::chmod(QFile::encodeName(m_folder).constData(), status.st_mode & 0700) != 0)
+        return QCoreApplication::translate("VaultBackups",
+                                           "the folder \"%1\" is open to other users")
+            .arg(m_folder);
+    return {};
+}
+
+bool VaultBackups::usableFolder(QString *problem)
+{
+    *problem = folderProblem();
+    if (!problem->isEmpty())
+        return false;
+    if (QFileInfo(m_folder).isDir())
+        return true;
+    errno = 0;
+    if (::mkdir(QFile::encodeName(m_folder).constData(), 0700) != 0 && errno != EEXIST) {
+        *problem = AtomicFile::reasonFor(errno);
+        return false;
+    }
+    m_madeFolder = errno != EEXIST;
+    // Made meanwhile by someone else: looked at again.
+    *problem = folderProblem();
+    return problem->isEmpty();
+}
+
+QDateTime VaultBackups::keptAt(const QString &name, const QDateTime &now) const
+{
+    const QDateTime named = timeOf(name);
+    if (named <= now)
+        return named;
+    struct stat status;
+    if (::lstat(QFile::encodeName(QDir(m_folder).filePath(name)).constData(), &status) != 0)
+        return now;
+    return std::min(now,
+                    QDateTime::fromMSecsSinceEpoch(qint64(status.st_mtim.tv_sec) * 1000
+                                                   + status.st_mtim.tv_nsec / 1000000));
+}
+
 QStringList VaultBackups::names() const
 {
-    QStringList found;
+    return namesBy(QDateTime::currentDateTime());
+}
+
+QStringList VaultBackups::namesBy(const QDateTime &now) const
+{
+    if (!folderProblem().isEmpty())
+        return {};
+    QList<std::pair<QDateTime, QString>> found;
     const QFileInfoList files
         = QDir(m_folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo &file : files) {
         if (timeOf(file.fileName()).isValid())
-            found.append(file.fileName());
+            found.append({ keptAt(file.fileName(), now), file.fileName() });
     }
     // Newest first: by time, then by the count within a second ("-2", "-3", ...).
     const auto countOf = [](const QString &name) {
@@ -79,12 +146,13 @@ QStringList VaultBackups::names() const
             = QStringView(name).sliced(VaultFile::FileName.size() + 1 + Stamp.size());
         return suffix.isEmpty() ? 1 : suffix.sliced(1).toInt();
     };
-    std::sort(found.begin(), found.end(), [&](const QString &a, const QString &b) {
-        const QDateTime ta = timeOf(a);
-        const QDateTime tb = timeOf(b);
-        return ta != tb ? ta > tb : countOf(a) > countOf(b);
+    std::sort(found.begin(), found.end(), [&](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first > b.first : countOf(a.second) > countOf(b.second);
     });
-    return found;
+    QStringList names;
+    for (const auto &[time, name] : found)
+        names.append(name);
+    return names;
 }
 
 bool VaultBackups::keep(const QString &vaultPath, const QDateTime &now, QString *made,
@@ -93,21 +161,19 @@ bool VaultBackups::keep(const QString &vaultPath, const QDateTime &now, QString 
     made->clear();
     if (!QFileInfo::exists(vaultPath))
         return true;
-    if (!QFileInfo(m_folder).isDir()) {
-        errno = 0;
-        if (::mkdir(QFile::encodeName(m_folder).constData(), 0700) != 0 && errno != EEXIST) {
-            *error = AtomicFile::reasonFor(errno);
-            return false;
-        }
-        m_madeFolder = errno != EEXIST;
-    }
+    if (!usableFolder(error))
+        return false;
     const QString stamp = now.toString(Stamp);
     QString path = QDir(m_folder).filePath(VaultFile::FileName + u'.' + stamp);
     for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
         path = QDir(m_folder).filePath(VaultFile::FileName + u'.' + stamp + u'-'
                                        + QString::number(n));
     const QByteArray target = QFile::encodeName(path);
-    if (::link(QFile::encodeName(vaultPath).constData(), target.constData()) == 0) {
+    // The file itself is linked, also when the vault is a link to it: a link to the link would
+    // follow the vault to each new version.
+    if (::linkat(AT_FDCWD, QFile::encodeName(vaultPath).constData(), AT_FDCWD, target.constData(),
+                 AT_SYMLINK_FOLLOW)
+        == 0) {
         // The link is the file the save is about to replace: owner-only, as every backup.
         ::chmod(target.constData(), 0600);
         *made = path;
@@ -135,9 +201,40 @@ void VaultBackups::discard(const QString &made)
         QDir().rmdir(m_folder);
 }
 
+namespace {
+
+// Whether the file is one this program wrote as a backup: a regular file of this user's that is a
+// whole vault, sealed or not. Anything else of a backup's name is left alone.
+bool isOurBackup(const QString &path)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode)
+        || status.st_uid != ::geteuid())
+        return false;
+    VaultShape::Shape shape = VaultShape::Shape::NotAVault;
+    qint64 size = 0;
+    QByteArray head;
+    QString error;
+    if (!VaultShape::inspect(path, &shape, &size, &head, &error))
+        return false;
+    switch (shape) {
+    case VaultShape::Shape::Whole:
+    case VaultShape::Shape::Sealed:
+    case VaultShape::Shape::NoMasterPassword:
+    case VaultShape::Shape::NoEntries:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void VaultBackups::prune(const QDateTime &now)
 {
-    const QStringList backups = names();
+    if (!folderProblem().isEmpty())
+        return;
+    const QStringList backups = namesBy(now);
     QSet<QString> kept;
     for (qsizetype i = 0; i < backups.size() && i < newestKept; ++i)
         kept.insert(backups[i]);
@@ -145,14 +242,15 @@ void VaultBackups::prune(const QDateTime &now)
     QSet<QDate> days;
     const QDate oldest = now.date().addDays(-(daysKept - 1));
     for (const QString &name : backups) {
-        const QDate day = timeOf(name).date();
+        const QDate day = keptAt(name, now).date();
         if (day >= oldest && !days.contains(day)) {
             days.insert(day);
             kept.insert(name);
         }
     }
     for (const QString &name : backups) {
-        if (!kept.contains(name))
-            QFile::remove(QDir(m_folder).filePath(name));
+        const QString path = QDir(m_folder).filePath(name);
+        if (!kept.contains(name) && isOurBackup(path))
+            QFile::remove(path);
     }
 }

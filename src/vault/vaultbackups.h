@@ -7,7 +7,9 @@
 // The versions of the vault that saves replaced, kept in the folder "backups" beside it
 // (owner-only) as data.enc.<yyyyMMdd-HHmmss>, from the time of the save, with -2, -3, ... for more
 // in the same second. Kept are the newest ones and the newest of each recent day; the others are
-// deleted after a save. Only files of exactly that name in that folder are ever deleted.
+// deleted after a save. Only a folder of this user that no one else can reach is used: never one
+// that is a link to somewhere else. Only files of exactly that name in that folder, and only ones
+// that are vaults this user wrote, are ever deleted.
 class VaultBackups
 {
 public:
@@ -33,12 +35,25 @@ public:
     // Deletes the backups that are neither among the newest nor the newest of a recent day.
     void prune(const QDateTime &now);
 
-    // The backups there are, newest first.
+    // Whether the folder can take backups: made (owner-only) when it is missing; false, with the
+    // reason, when it is a link, not a folder, or another user's.
+    bool usableFolder(QString *problem);
+
+    // The backups there are, newest first; none from a folder that is not usable.
     QStringList names() const;
     // When the backup of that name was taken; invalid for a name that is not a backup's.
     static QDateTime timeOf(QStringView name);
+    // When the backup was taken, as far as is known: the time its name gives, or its file's
+    // modification time when the name gives a time still to come (copied from a machine whose
+    // clock was wrong, or named so on purpose), which would otherwise keep it for ever.
+    QDateTime keptAt(const QString &name, const QDateTime &now) const;
 
 private:
+    // The folder as it is now: nothing when it is usable or missing, else why not. A folder of
+    // this user's that others can reach is made owner-only first.
+    QString folderProblem() const;
+    QStringList namesBy(const QDateTime &now) const;
+
     QString m_folder;
     bool m_madeFolder = false;
 };

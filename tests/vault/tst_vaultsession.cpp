@@ -8,6 +8,7 @@
 #include "vault/vaultbackups.h"
 #include "vault/vaultlocation.h"
 #include "vault/vaultsession.h"
+#include "vault/vaultshape.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,6 +57,9 @@ private Q_SLOTS:
     void saveFaultSweep();
     void backupsKeepWhatSavesReplaced();
     void backupsKeptOverManyDays();
+    void backupsAreRealFilesInOnlyOurFolder();
+    void backupsNamedForTheFutureAge();
+    void cutShortVersionsAreNeverRead();
     void conflictCopiesAreKnownByName_data();
     void conflictCopiesAreKnownByName();
     void conflictCopyMergesOverItsCommonBackup();
@@ -406,10 +410,10 @@ void tst_VaultSession::backupsKeptOverManyDays()
         for (int hour : { 1, 7, 13, 19 }) {
             const QDateTime at(now.date().addDays(-day), QTime(hour, 0));
             QString name = u"data.enc."_qs + at.toString(u"yyyyMMdd-HHmmss"_qs);
-            writeAll(backups.folder() + u'/' + name, "x");
+            writeAll(backups.folder() + u'/' + name, VaultFile::serialize(u"x"_qs, {}));
             all.append({ at, name });
             if (hour == 13 && day % 7 == 0) {
-                writeAll(backups.folder() + u'/' + name + u"-2"_qs, "y");
+                writeAll(backups.folder() + u'/' + name + u"-2"_qs, "y\r\n");
                 all.append({ at, name + u"-2"_qs });
             }
         }
@@ -436,6 +440,151 @@ void tst_VaultSession::backupsKeptOverManyDays()
     const QStringList left = backups.names();
     QCOMPARE(QSet<QString>(left.begin(), left.end()), expected);
     QCOMPARE(QDir(backups.folder()).entryList(QDir::Files).size(), expected.size() + 4);
+}
+
+void tst_VaultSession::backupsAreRealFilesInOnlyOurFolder()
+{
+    // The vault a link to a file elsewhere: each backup holds the bytes the save replaced.
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(u"real.enc"_qs);
+    writeAll(target, VaultFile::serialize(u"m"_qs, manyEntries(1)));
+    QVERIFY(QFile::link(target, VaultFile(m_folder->path()).path()));
+    VaultSession session(m_folder->path());
+    VaultContents contents;
+    QVERIFY(session.read(&contents));
+    for (int count = 2; count <= 4; ++count)
+        QCOMPARE(session.save(u"m"_qs, manyEntries(count)), VaultSession::SaveResult::Saved);
+    VaultBackups backups(m_folder->path());
+    const QStringList names = backups.names();
+    QCOMPARE(names.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QString path = backups.folder() + u'/' + names[i];
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(readAll(path), VaultFile::serialize(u"m"_qs, manyEntries(3 - i)));
+    }
+    QVERIFY(QFileInfo(VaultFile(m_folder->path()).path()).isSymLink());
+    QCOMPARE(readAll(target), VaultFile::serialize(u"m"_qs, manyEntries(4)));
+
+    // The backups folder a link to somewhere else, full of files with backups' names: nothing is
+    // written or deleted there, the save happens and says why no backup was kept.
+    QVERIFY(QDir(backups.folder()).removeRecursively());
+    QTemporaryDir foreign;
+    for (int day = 1; day <= 22; ++day)
+        writeAll(foreign.filePath(u"data.enc.202611%1-120000"_qs.arg(day, 2, 10, QChar(u'0'))),
+                 VaultFile::serialize(u"theirs"_qs, {}));
+    QVERIFY(QFile::link(foreign.path(), backups.folder()));
+    QCOMPARE(session.save(u"m"_qs, manyEntries(5)), VaultSession::SaveResult::Saved);
+    QVERIFY(session.backupProblem().contains(u"link"_qs));
+    QCOMPARE(QDir(foreign.path()).entryList(QDir::Files).size(), 22);
+    QVERIFY(backups.names().isEmpty());
+    VaultRecords records;
+    QVERIFY(session.read(&records));
+    QCOMPARE(records.store.count(), 5);
+
+    // A folder of ours with files of backups' names that no save wrote: those are never pruned.
+    QVERIFY(QFile::remove(backups.folder()));
+    QVERIFY(QDir().mkpath(backups.folder()));
+    for (int day = 1; day <= 25; ++day)
+        writeAll(backups.folder() + u"/data.enc.202610%1-120000"_qs.arg(day, 2, 10, QChar(u'0')),
+                 day % 2 ? QByteArray("notes of mine\n") : VaultFile::serialize(u"m"_qs, {}));
+    QCOMPARE(session.save(u"m"_qs, manyEntries(6)), VaultSession::SaveResult::Saved);
+    QVERIFY(session.backupProblem().isEmpty());
+    int notes = 0;
+    for (const QString &name : QDir(backups.folder()).entryList(QDir::Files))
+        notes += readAll(backups.folder() + u'/' + name) == "notes of mine\n";
+    QCOMPARE(notes, 13);
+}
+
+void tst_VaultSession::backupsNamedForTheFutureAge()
+{
+    // Twenty backups named for 2099 (a wrong clock on the machine that made them), two days old by
+    // their files: three saves now keep all three versions, and the named-ahead ones age out.
+    VaultBackups backups(m_folder->path());
+    QVERIFY(QDir().mkpath(backups.folder()));
+    const QDateTime twoDaysAgo = QDateTime::currentDateTime().addDays(-2);
+    for (int i = 0; i < 20; ++i) {
+        const QString path
+            = backups.folder() + u"/data.enc.20990101-0000%1"_qs.arg(i, 2, 10, QChar(u'0'));
+        writeAll(path, VaultFile::serialize(u"m"_qs, {}));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(twoDaysAgo.addSecs(i), QFileDevice::FileModificationTime));
+    }
+    writeAll(VaultFile(m_folder->path()).path(), VaultFile::serialize(u"m"_qs, manyEntries(1)));
+    VaultSession session(m_folder->path());
+    VaultContents contents;
+    QVERIFY(session.read(&contents));
+    for (int count = 2; count <= 4; ++count)
+        QCOMPARE(session.save(u"m"_qs, manyEntries(count)), VaultSession::SaveResult::Saved);
+    const QStringList names = backups.names();
+    QCOMPARE(names.size(), VaultBackups::KeptNewest);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(readAll(backups.folder() + u'/' + names[i]),
+                 VaultFile::serialize(u"m"_qs, manyEntries(3 - i)));
+    // The three named-ahead ones with the oldest files went.
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(names.contains(u"data.enc.20990101-0000%1"_qs.arg(i, 2, 10, QChar(u'0'))), i >= 3);
+}
+
+void tst_VaultSession::cutShortVersionsAreNeverRead()
+{
+    // Every cut of a small vault, legacy and sealed, and files that never were vaults: none is
+    // read as a version to merge or restore, and each says why; the whole file is read.
+    const QList<Entry> entries = manyEntries(3);
+    const QByteArray legacy = VaultFile::serialize(u"m"_qs, entries);
+    const QString vaultPath = VaultFile(m_folder->path()).path();
+    writeAll(vaultPath, legacy);
+    VaultSession session(m_folder->path());
+    QVERIFY(session.sealFile(u"m"_qs, { 1, 8 << 10 }));
+    const QByteArray sealed = readAll(vaultPath);
+    const QString other = m_folder->filePath(u"other.enc"_qs);
+    VaultRecords records;
+    for (const QByteArray &whole : { legacy, sealed }) {
+        for (qsizetype cut = 0; cut < whole.size(); ++cut) {
+            writeAll(other, whole.first(cut));
+            const VaultSession::ReadResult result = session.readOther(other, u"m"_qs, &records);
+            QVERIFY2(result == VaultSession::ReadResult::Unusable,
+                     qPrintable(QString::number(cut)));
+            QVERIFY2(session.errorString().contains(u"cut short"_qs)
+                         || session.errorString().contains(u"no entries"_qs)
+                         || session.errorString().contains(u"damaged"_qs)
+                         || session.errorString().contains(u"empty"_qs),
+                     qPrintable(session.errorString()));
+        }
+        writeAll(other, whole);
+        QCOMPARE(session.readOther(other, u"m"_qs, &records), VaultSession::ReadResult::Read);
+        QCOMPARE(records.store.entries(), entries);
+    }
+    // Another key's seal cut after its header cannot tell damage from a wrong password.
+    VaultSession another(m_folder->path());
+    writeAll(other, sealed.first(sealed.size() - 1));
+    QCOMPARE(another.readOther(other, u"m"_qs, &records), VaultSession::ReadResult::WrongPassword);
+    QVERIFY(another.errorString().contains(u"damaged"_qs));
+
+    const QList<QPair<QByteArray, QString>> strangers {
+        { "title,username,password,url\r\nx,alice,pw,https://a.example\r\n", u"not a Corvelle"_qs },
+        { "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/:/sbin/nologin\n",
+          u"not a Corvelle"_qs },
+        { "\r\n", u"before its master password"_qs },
+        { "", u"empty"_qs },
+    };
+    for (const auto &[bytes, reason] : strangers) {
+        writeAll(other, bytes);
+        QCOMPARE(session.readOther(other, u"m"_qs, &records), VaultSession::ReadResult::Unusable);
+        QVERIFY2(session.errorString().contains(reason), qPrintable(session.errorString()));
+    }
+    QByteArray noise(4096, Qt::Uninitialized);
+    for (int round = 0; round < 50; ++round) {
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(noise.data()),
+                                              noise.size() / 4);
+        writeAll(other, noise);
+        QCOMPARE(session.readOther(other, u"m"_qs, &records), VaultSession::ReadResult::Unusable);
+    }
+    // Far larger than any vault: refused by its size, without reading it.
+    QFile huge(other);
+    QVERIFY(huge.resize(VaultShape::LargestFile + 1));
+    QCOMPARE(session.readOther(other, u"m"_qs, &records), VaultSession::ReadResult::Unusable);
+    QVERIFY(session.errorString().contains(u"far larger"_qs));
 }
 
 void tst_VaultSession::conflictCopiesAreKnownByName_data()
