@@ -34,13 +34,6 @@
     </message>
 </context>
 <context>
-    <name>ConflictCopies</name>
-    <message>
-        <source>the folder &quot;%1&quot; could not be made</source>
-        <translation>der Ordner „%1“ konnte nicht angelegt werden</translation>
-    </message>
-</context>
-<context>
     <name>EntryCommands</name>
     <message>
         <source>An entry is already open: save or cancel it first.</source>
@@ -549,6 +542,25 @@ Sie enthält Änderungen, die anderswo zur selben Zeit wie andere hier gemacht w
     </message>
 </context>
 <context>
+    <name>RunningProgram</name>
+    <message>
+        <source>the channel of the running Corvelle is held by another user</source>
+        <translation>der Kanal des laufenden Corvelle wird von einem anderen Benutzer belegt</translation>
+    </message>
+    <message>
+        <source>the running Corvelle did not answer</source>
+        <translation>das laufende Corvelle hat nicht geantwortet</translation>
+    </message>
+    <message>
+        <source>the running Corvelle did not take the request</source>
+        <translation>das laufende Corvelle hat die Anfrage nicht angenommen</translation>
+    </message>
+    <message>
+        <source>another Corvelle listens for this vault</source>
+        <translation>ein anderes Corvelle wartet bereits auf Anfragen zu diesem Tresor</translation>
+    </message>
+</context>
+<context>
     <name>SaveVault</name>
     <message>
         <source>Save failed: %1</source>
@@ -664,6 +676,17 @@ Abbrechen: jetzt nichts speichern.</translation>
     </message>
 </context>
 <context>
+    <name>UserChannel</name>
+    <message>
+        <source>another user&apos;s program holds the channel &quot;%1&quot;</source>
+        <translation>der Kanal „%1“ wird vom Programm eines anderen Benutzers belegt</translation>
+    </message>
+    <message>
+        <source>the channel &quot;%1&quot; cannot be had</source>
+        <translation>der Kanal „%1“ ist nicht verfügbar</translation>
+    </message>
+</context>
+<context>
     <name>Vault</name>
     <message>
         <source>the vault is locked</source>
@@ -684,6 +707,25 @@ Abbrechen: jetzt nichts speichern.</translation>
     <message>
         <source>cannot be read: %1</source>
         <translation>kann nicht gelesen werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>VaultBackups</name>
+    <message>
+        <source>the folder &quot;%1&quot; is a link to another place</source>
+        <translation>der Ordner „%1“ ist eine Verknüpfung zu einem anderen Ort</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a folder</source>
+        <translation>„%1“ ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; belongs to another user</source>
+        <translation>der Ordner „%1“ gehört einem anderen Benutzer</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; is open to other users</source>
+        <translation>der Ordner „%1“ ist für andere Benutzer zugänglich</translation>
     </message>
 </context>
 <context>
@@ -788,6 +830,41 @@ Abbrechen: jetzt nichts speichern.</translation>
     <message>
         <source>the other version could not be kept in backups: %1</source>
         <translation>die andere Fassung konnte nicht im Ordner „backups“ aufbewahrt werden: %1</translation>
+    </message>
+    <message>
+        <source>the file is damaged: its seal does not check out</source>
+        <translation>die Datei ist beschädigt: ihre Versiegelung ist nicht stimmig</translation>
+    </message>
+    <message>
+        <source>Sorry, the password you entered was not correct, or the file is damaged.</source>
+        <translation>Das eingegebene Passwort ist leider nicht korrekt, oder die Datei ist beschädigt.</translation>
+    </message>
+</context>
+<context>
+    <name>VaultShape</name>
+    <message>
+        <source>the file is empty: it is not a Corvelle vault</source>
+        <translation>die Datei ist leer: sie ist kein Corvelle-Tresor</translation>
+    </message>
+    <message>
+        <source>the file is a new vault from before its master password was chosen: it holds no entries</source>
+        <translation>die Datei ist ein neuer Tresor aus der Zeit, bevor sein Hauptpasswort gewählt wurde: sie enthält keine Einträge</translation>
+    </message>
+    <message>
+        <source>the file holds a master password and no entries, as a vault does before its first save, or one cut short after its first line</source>
+        <translation>die Datei enthält ein Hauptpasswort und keine Einträge, wie ein Tresor vor seiner ersten Speicherung oder einer, der nach seiner ersten Zeile abgeschnitten wurde</translation>
+    </message>
+    <message>
+        <source>the file is cut short: it does not end as every saved vault ends, so entries may be missing from it</source>
+        <translation>die Datei ist abgeschnitten: sie endet nicht so, wie jeder gespeicherte Tresor endet; es können also Einträge fehlen</translation>
+    </message>
+    <message>
+        <source>the file is not a Corvelle vault</source>
+        <translation>die Datei ist kein Corvelle-Tresor</translation>
+    </message>
+    <message>
+        <source>the file is %1 MB, far larger than any vault: it is not a Corvelle vault</source>
+        <translation>die Datei ist %1 MB groß, weit größer als jeder Tresor: sie ist kein Corvelle-Tresor</translation>
     </message>
 </context>
 <context>

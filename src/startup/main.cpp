@@ -11,23 +11,62 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+constexpr const char *Usage = "Usage: corvelle [--new-entry | --lock | --version | --help]\n";
+
+constexpr const char *Help
+    = "Corvelle keeps user names, passwords and the places they are used in one vault,\n"
+      "behind a master password.\n"
+      "\n"
+      "  --new-entry  open the entry dialog for a new entry (in the open Corvelle, if any)\n"
+      "  --lock       lock the open Corvelle; nothing happens when none is open\n"
+      "  --version    say which version this is\n"
+      "  --help       show this text\n"
+      "\n"
+      "corvelle-cli reaches the same vault from the terminal.\n";
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     // Answered before anything of the desktop is needed: no display, no window.
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("corvelle %d.%d\n", CorvelleVersion::Major, CorvelleVersion::Minor);
-        return 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("corvelle %d.%d\n", CorvelleVersion::Major, CorvelleVersion::Minor);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(Usage, stdout);
+            std::fputs(Help, stdout);
+            return 0;
+        }
     }
     guardProcessMemory();
     ProgramStart start(argc, argv);
     const auto request = RunningProgram::requestFrom(QCoreApplication::arguments());
     if (!request) {
-        std::fputs("Usage: corvelle [--new-entry | --lock | --version]\n", stderr);
+        std::fputs(Usage, stderr);
         return 2;
     }
     // A Corvelle that has this vault open already comes forward and does what was asked there.
-    if (RunningProgram::handOver(QDir(vaultFolder()).filePath(VaultFile::FileName), *request))
+    QString problem;
+    switch (RunningProgram::handOver(QDir(vaultFolder()).filePath(VaultFile::FileName), *request,
+                                     &problem)) {
+    case RunningProgram::HandOver::Taken:
         return 0;
+    case RunningProgram::HandOver::NoOne:
+        // Nothing is open, so nothing is to be locked: no window for that.
+        if (*request == RunningProgram::Request::Lock)
+            return 0;
+        break;
+    case RunningProgram::HandOver::Failed:
+        std::fprintf(stderr, "corvelle: %s\n", qPrintable(problem));
+        if (*request == RunningProgram::Request::Lock)
+            return 1;
+        // The start goes on; a Corvelle that has the vault open still refuses it by its lock.
+        break;
+    }
     auto *splash = new frmSplash;
     splash->setStartRequest(*request);
     splash->load();

@@ -1,26 +1,19 @@
 #include "startup/runningprogram.h"
 
+#include "platform/userchannel.h"
+
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFileInfo>
-#include <QSocketNotifier>
 
 #include <algorithm>
-#include <cstddef>
-#include <cstring>
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
-// How long a later start waits for the answer, and the open program for the request, which a
-// later start writes as soon as it is connected.
+// How long a later start waits for the answer.
 constexpr int AnswerMilliseconds = 3000;
-constexpr int RequestMilliseconds = 1000;
-// A request is one short word and a line end; anything longer is not from a Corvelle.
-constexpr qsizetype LongestRequest = 64;
 
 struct RequestWord
 {
@@ -35,89 +28,25 @@ constexpr RequestWord Words[] = {
     { RunningProgram::Request::Lock, QLatin1StringView("--lock"), "lock" },
 };
 
-// A file descriptor closed when it goes out of scope.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    { }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
-
-// The socket's address: a NUL, then the name, in the abstract namespace.
-socklen_t addressOf(const QString &name, sockaddr_un *address)
-{
-    const QByteArray bytes = name.toUtf8();
-    *address = {};
-    address->sun_family = AF_UNIX;
-    const size_t length = std::min(size_t(bytes.size()), sizeof address->sun_path - 1);
-    std::memcpy(address->sun_path + 1, bytes.constData(), length);
-    return socklen_t(offsetof(sockaddr_un, sun_path) + 1 + length);
-}
-
-// Waits for the socket to be readable; false when the time is up first.
-bool readable(int fd, int milliseconds)
-{
-    pollfd watched { fd, POLLIN, 0 };
-    return ::poll(&watched, 1, milliseconds) == 1;
-}
-
-// Reads up to a line end, at most LongestRequest bytes; empty when nothing whole came in time.
-QByteArray readLine(int fd, int milliseconds)
-{
-    QByteArray line;
-    char byte = 0;
-    while (line.size() <= LongestRequest && readable(fd, milliseconds)
-           && ::read(fd, &byte, 1) == 1) {
-        if (byte == '\n')
-            return line;
-        line.append(byte);
-    }
-    return {};
-}
-
-bool writeAll(int fd, QByteArrayView bytes)
-{
-    while (!bytes.isEmpty()) {
-        const ssize_t written = ::send(fd, bytes.data(), size_t(bytes.size()), MSG_NOSIGNAL);
-        if (written <= 0)
-            return false;
-        bytes = bytes.sliced(written);
-    }
-    return true;
-}
-
-// A request is taken only from a process of the user this program runs as.
-bool sameUser(int fd)
-{
-    ucred peer {};
-    socklen_t size = sizeof peer;
-    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
-}
-
 } // namespace
 
 RunningProgram::RunningProgram(QObject *parent)
     : QObject(parent)
-{ }
-
-RunningProgram::~RunningProgram()
+    , m_channel(new UserChannel(this))
 {
-    if (m_socket >= 0)
-        ::close(m_socket);
+    connect(m_channel, &UserChannel::lineReceived, this,
+            [this](quint64 client, const QByteArray &line) {
+                const auto found
+                    = std::find_if(std::begin(Words), std::end(Words),
+                                   [&](const RequestWord &word) { return word.word == line; });
+                if (found == std::end(Words))
+                    return m_channel->drop(client);
+                m_channel->answer(client, "ok");
+                Q_EMIT requested(found->request);
+            });
 }
+
+RunningProgram::~RunningProgram() = default;
 
 std::optional<RunningProgram::Request> RunningProgram::requestFrom(const QStringList &arguments)
 {
@@ -144,52 +73,45 @@ QString RunningProgram::channelName(const QString &vaultPath)
     return QStringLiteral("corvelle-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
 }
 
-bool RunningProgram::handOver(const QString &vaultPath, Request request)
+RunningProgram::HandOver RunningProgram::handOver(const QString &vaultPath, Request request,
+                                                  QString *problem)
 {
-    const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    sockaddr_un address;
-    const socklen_t length = addressOf(channelName(vaultPath), &address);
-    if (socket.get() < 0
-        || ::connect(socket.get(), reinterpret_cast<const sockaddr *>(&address), length) != 0)
-        return false;
     const auto word
         = std::find_if(std::begin(Words), std::end(Words),
                        [&](const RequestWord &each) { return each.request == request; });
-    return writeAll(socket.get(), QByteArray(word->word.toByteArray() + '\n'))
-        && readLine(socket.get(), AnswerMilliseconds) == "ok";
-}
-
-bool RunningProgram::listen(const QString &vaultPath)
-{
-    if (m_socket >= 0)
-        return true;
-    Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    sockaddr_un address;
-    const socklen_t length = addressOf(channelName(vaultPath), &address);
-    if (socket.get() < 0
-        || ::bind(socket.get(), reinterpret_cast<const sockaddr *>(&address), length) != 0
-        || ::listen(socket.get(), 4) != 0)
-        return false;
-    m_socket = socket.release();
-    m_notifier = new QSocketNotifier(m_socket, QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &RunningProgram::takeConnection);
-    return true;
-}
-
-void RunningProgram::takeConnection()
-{
-    for (;;) {
-        const Descriptor client(::accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC));
-        if (client.get() < 0)
-            return;
-        if (!sameUser(client.get()))
-            continue;
-        const QByteArray line = readLine(client.get(), RequestMilliseconds);
-        const auto found = std::find_if(std::begin(Words), std::end(Words),
-                                        [&](const RequestWord &word) { return word.word == line; });
-        if (found == std::end(Words))
-            continue;
-        if (writeAll(client.get(), "ok\n"))
-            Q_EMIT requested(found->request);
+    QByteArray answer;
+    switch (UserChannel::ask(channelName(vaultPath), word->word, AnswerMilliseconds, &answer)) {
+    case UserChannel::AskResult::NoOne:
+        return HandOver::NoOne;
+    case UserChannel::AskResult::NotOurs:
+        *problem = QCoreApplication::translate(
+            "RunningProgram", "the channel of the running Corvelle is held by another user");
+        return HandOver::Failed;
+    case UserChannel::AskResult::NoAnswer:
+        *problem
+            = QCoreApplication::translate("RunningProgram", "the running Corvelle did not answer");
+        return HandOver::Failed;
+    case UserChannel::AskResult::Answered:
+        break;
     }
+    if (answer == "ok")
+        return HandOver::Taken;
+    *problem = QCoreApplication::translate("RunningProgram",
+                                           "the running Corvelle did not take the request");
+    return HandOver::Failed;
+}
+
+bool RunningProgram::listen(const QString &vaultPath, QString *problem)
+{
+    switch (m_channel->listen(channelName(vaultPath), problem)) {
+    case UserChannel::ListenResult::Listening:
+        return true;
+    case UserChannel::ListenResult::Taken:
+        *problem = QCoreApplication::translate("RunningProgram",
+                                               "another Corvelle listens for this vault");
+        return false;
+    case UserChannel::ListenResult::Failed:
+        break;
+    }
+    return false;
 }

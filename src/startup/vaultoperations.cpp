@@ -84,7 +84,9 @@ void takeRequests(Form1 &main, const Vault &vault)
     auto *running = new RunningProgram(&main);
     QObject::connect(running, &RunningProgram::requested, &main,
                      [&main](RunningProgram::Request request) { answer(main, request); });
-    running->listen(vault.path());
+    QString problem;
+    if (!running->listen(vault.path(), &problem))
+        qWarning("corvelle: later starts cannot reach this window: %s", qPrintable(problem));
 }
 
 // The vault's folder, its lock and the file itself, each refused with a message that ends the
