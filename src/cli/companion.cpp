@@ -53,12 +53,24 @@ void Companion::writeOut(const QByteArray &bytes)
         m_outputErrno = errno;
 }
 
+void Companion::flushOut()
+{
+    errno = 0;
+    m_out.flush();
+    if (std::fflush(stdout) != 0 && m_outputErrno == 0)
+        m_outputErrno = errno;
+}
+
 QString Companion::outputProblem()
 {
+    // The stream's own write fails first when what it holds is all there is to write; its reason
+    // is taken before the next call can clear it.
+    errno = 0;
     m_out.flush();
+    const int streamReason = errno;
     errno = 0;
     const bool flushed = std::fflush(stdout) == 0;
-    const int reason = m_outputErrno ? m_outputErrno : errno;
+    const int reason = m_outputErrno ? m_outputErrno : errno ? errno : streamReason;
     if (flushed && !std::ferror(stdout) && m_out.status() == QTextStream::Ok)
         return {};
     if (const auto *device = qobject_cast<QFileDevice *>(m_out.device()); device

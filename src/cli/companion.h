@@ -52,6 +52,8 @@ public:
     int fail(int status, const QString &message);
     // Bytes straight to standard output, past the text stream; a failure's reason is kept.
     void writeOut(const QByteArray &bytes);
+    // Hands what was written on to standard output now, keeping the reason it failed, if it did.
+    void flushOut();
 
     // The vault, made on first use; open() admits the user to it.
     Vault &vault();

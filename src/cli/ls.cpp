@@ -159,7 +159,6 @@ int listEntries(Companion &companion, QCommandLineParser &parser, bool finding)
         companion.writeOut(bytes);
     }
     companion.out() << output;
-    companion.out().flush();
-    std::fflush(stdout);
+    companion.flushOut();
     return finding && shown.empty() ? Companion::NotFound : Companion::Ok;
 }

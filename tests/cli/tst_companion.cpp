@@ -69,6 +69,7 @@ private Q_SLOTS:
     void readOnlyFileSystemIsNamed();
     void passwdChangesTheMasterPassword();
     void backupsAreListedRestoredAndMerged();
+    void cutShortAndStrangeFilesAreRefused();
     void manualAndVersionNameEverything();
     void completionsCompleteAPartialLine_data();
     void completionsCompleteAPartialLine();
@@ -562,6 +563,7 @@ void tst_Companion::outputThatIsNotWrittenIsAFailure_data()
     QTest::newRow("ls as JSON") << QStringList { u"ls"_qs, u"--format"_qs, u"json"_qs,
                                                  u"--show-passwords"_qs, u"--password-stdin"_qs };
     QTest::newRow("find") << QStringList { u"find"_qs, u"user"_qs, u"--password-stdin"_qs };
+    QTest::newRow("find one") << QStringList { u"find"_qs, u"user2999"_qs, u"--password-stdin"_qs };
     QTest::newRow("show") << QStringList { u"show"_qs, u"1"_qs, u"--password-stdin"_qs };
     QTest::newRow("generate") << QStringList { u"generate"_qs };
     QTest::newRow("help") << QStringList { u"--help"_qs };
@@ -779,6 +781,57 @@ void tst_Companion::backupsAreListedRestoredAndMerged()
     QVERIFY(!audited.out.contains(u"\"9\""_qs));
     // The export never writes over a conflict copy either.
     QCOMPARE(run({ u"export"_qs, copy, u"--password-stdin"_qs }, master).status, 2);
+}
+
+void tst_Companion::cutShortAndStrangeFilesAreRefused()
+{
+    // merge and restore of a copy cut at every byte, and of files that were never vaults: each is
+    // refused with its reason, no password is asked for, and the vault keeps every byte.
+    const QList<Entry> entries { { u"user1"_qs, u"pw1"_qs, u"https://site1.example"_qs },
+                                 { u"user2"_qs, u"pw2"_qs, u"https://site2.example"_qs } };
+    const QByteArray vault = VaultFile::serialize(Master, entries);
+    writeVault(vault);
+    const QByteArray master = Master.toUtf8() + '\n';
+    const QString copy = m_folder->filePath(u"copy.enc"_qs);
+    const auto refused = [&](const QByteArray &bytes, const QStringList &reasons) {
+        QFile file(copy);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        for (const QString &command : { u"merge"_qs, u"restore"_qs }) {
+            const Result result = run({ command, copy, u"--password-stdin"_qs }, master + master);
+            QVERIFY2(result.status == 3, qPrintable(command + u": "_qs + result.err));
+            QVERIFY2(
+                std::any_of(reasons.begin(), reasons.end(),
+                            [&](const QString &reason) { return result.err.contains(reason); }),
+                qPrintable(result.err));
+            QVERIFY2(!result.err.contains(u"Its master password"_qs)
+                         && !result.err.contains(u"Sorry"_qs),
+                     qPrintable(result.err));
+            QCOMPARE(vaultBytes(), vault);
+        }
+    };
+    for (qsizetype cut = 0; cut < vault.size(); ++cut)
+        refused(vault.first(cut), { u"cut short"_qs, u"no entries"_qs, u"is empty"_qs });
+    QFile passwd(u"/etc/passwd"_qs);
+    QVERIFY(passwd.open(QIODevice::ReadOnly));
+    refused(passwd.readAll(), { u"not a Corvelle vault"_qs });
+    refused("title,username,password,url,notes\r\nGitHub,alice,hunter2,https://github.com,\r\n",
+            { u"not a Corvelle vault"_qs });
+    refused("\r\n", { u"before its master password was chosen"_qs });
+
+    // The whole copy merges; a new vault's two bytes kept as a backup are listed as what they are.
+    const QString backups = QFileInfo(vaultPath()).path() + u"/backups"_qs;
+    QVERIFY(QDir().mkpath(backups));
+    QFile fresh(backups + u"/data.enc.20260101-000000"_qs);
+    QVERIFY(fresh.open(QIODevice::WriteOnly));
+    fresh.write("\r\n");
+    fresh.close();
+    const Result listed
+        = run({ u"backups"_qs, u"--format"_qs, u"tsv"_qs, u"--password-stdin"_qs }, master);
+    QVERIFY2(listed.out.contains(u"new vault from before its master password"_qs),
+             qPrintable(listed.out));
+    QVERIFY(!listed.out.contains(u"another master password"_qs));
 }
 
 void tst_Companion::manualAndVersionNameEverything()

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void sealedVaultOpensThroughTheGate();
     void conflictsAreSettledByTheUser_data();
     void conflictsAreSettledByTheUser();
+    void cutShortVersionsAreNeverTakenIn();
     void masterPasswordChangedFromTheWindow();
     void backupIsRestoredFromTheWindow();
     void vaultIsSealedAndUnsealedFromTheWindow();
@@ -399,6 +400,48 @@ void tst_VaultOperations::conflictsAreSettledByTheUser()
     QCOMPARE(form->entryModel()->entries(), expected);
     QCOMPARE(m_fixture->vaultBytes(), VaultFixture::vaultOf(u"pw"_qs, expected));
     QCOMPARE(form->statusText(), u"Merged 2 changes made outside.  Data saved."_qs);
+}
+
+void tst_VaultOperations::cutShortVersionsAreNeverTakenIn()
+{
+    // The window's three ways in for another version, each offered the vault cut short: a backup
+    // to restore, a conflict copy to merge, the file changed from outside. Each says so, and no
+    // entry is lost.
+    const QList<Entry> entries { { u"a"_qs, u"1"_qs, u"x"_qs }, { u"b"_qs, u"2"_qs, u"y"_qs } };
+    const QByteArray whole = VaultFixture::vaultOf(u"pw"_qs, entries);
+    const QByteArray cut = whole.first(whole.size() - 5);
+    m_fixture->writeVault(whole);
+    const QDir folder(m_fixture->programFolder());
+    QVERIFY(folder.mkpath(u"backups"_qs));
+    TestFiles::writeAll(folder.filePath(u"backups/data.enc.20200101-000000"_qs), cut);
+    Form1 *form = m_fixture->openWithPassword(u"pw"_qs);
+    auto &desktop = m_fixture->desktop;
+
+    form->mnuRestore->trigger();
+    frmRestore *window = VaultFixture::shownWindow<frmRestore>();
+    QVERIFY(window);
+    QVERIFY(window->lstBackups->topLevelItem(0)->text(2).contains(u"cut short"_qs));
+    QTest::mouseClick(window->cmdRestore, Qt::LeftButton);
+    QVERIFY2(desktop.lastBoxText().contains(u"cut short"_qs), qPrintable(desktop.lastBoxText()));
+    window->close();
+    QCOMPARE(m_fixture->vaultBytes(), whole);
+
+    const QString copy = folder.filePath(u"data.sync-conflict-20261207-154502-7ZQK3CD.enc"_qs);
+    TestFiles::writeAll(copy, cut);
+    desktop.answers.enqueue(QMessageBox::Yes);
+    form->checkOutsideChanges();
+    QVERIFY2(desktop.lastBoxText().contains(u"cut short"_qs), qPrintable(desktop.lastBoxText()));
+    QVERIFY(QFileInfo::exists(copy));
+    QCOMPARE(form->entryModel()->entries(), entries);
+    QCOMPARE(m_fixture->vaultBytes(), whole);
+    QVERIFY(QFile::remove(copy));
+
+    m_fixture->writeVault(cut);
+    desktop.answers.enqueue(QMessageBox::Cancel);
+    QCOMPARE(commit(form, EntryChange::remove(0)), modGlobals::SaveOutcome::NotSaved);
+    QVERIFY2(desktop.lastBoxText().contains(u"cut short"_qs), qPrintable(desktop.lastBoxText()));
+    QCOMPARE(m_fixture->vaultBytes(), cut);
+    QCOMPARE(form->entryModel()->entries(), entries);
 }
 
 void tst_VaultOperations::masterPasswordChangedFromTheWindow()
