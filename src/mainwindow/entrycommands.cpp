@@ -61,7 +61,7 @@ modGlobals::SaveOutcome EntryCommands::commit(EntryChange &change)
     const modGlobals::SaveOutcome outcome = modGlobals::SaveVault(
         m_context.vault, change, m_context.window, m_context.setStatus, &previous);
     if (outcome == modGlobals::SaveOutcome::Saved)
-        m_history.record(change);
+        m_history.record(change, m_context.vault.orderGeneration());
     else if (outcome == modGlobals::SaveOutcome::Merged) {
         m_history.record(EntryHistory::Kind::Merge, std::move(previous));
         followReplacedList();
@@ -207,22 +207,36 @@ std::optional<modGlobals::SaveOutcome> EntryCommands::saveStep(EntryHistory::Ste
             step.entries = std::move(previous);
         return outcome;
     }
-    // The entry is found by its values: sorting and other steps may have moved it since.
+    // The steps after this one were taken back in reverse, so each row is where this step left
+    // it, and it goes back exactly, unless the list was sorted or replaced since: then the entry
+    // is found by its values and placed as the list is ordered now.
     const EntryListModel &model = m_context.model;
     const EntryChange &made = step.change;
+    const bool inPlace = step.generation == vault.orderGeneration();
     const bool adds = (made.kind == EntryChange::Kind::Delete) == undo;
+    const auto rowHolding = [&](const Entry &entry, int row) {
+        return inPlace && row >= 0 && row < model.count() && model.entryAt(row) == entry
+            ? row
+            : model.rowOfEntry(entry);
+    };
     EntryChange change;
     if (made.kind == EntryChange::Kind::Edit) {
         const Entry &from = undo ? made.entry : made.previous;
         const Entry &to = undo ? made.previous : made.entry;
-        const int row = model.rowOfEntry(from);
+        const int row = rowHolding(from, undo ? made.position : made.row);
         if (row < 0)
             return std::nullopt;
-        change = EntryChange::edit(row, to, model.placeFor(to, row));
+        const int back = undo ? made.row : made.position;
+        change = EntryChange::edit(
+            row, to, inPlace && back >= 0 && back < model.count() ? back : model.placeFor(to, row));
     } else if (adds) {
-        change = EntryChange::add(made.entry, model.placeFor(made.entry));
+        const int back = made.kind == EntryChange::Kind::Delete ? made.row : made.position;
+        change = EntryChange::add(
+            made.entry,
+            inPlace && back >= 0 && back <= model.count() ? back : model.placeFor(made.entry));
     } else {
-        const int row = model.rowOfEntry(made.entry);
+        const int row = rowHolding(made.entry,
+                                   made.kind == EntryChange::Kind::Add ? made.position : made.row);
         if (row < 0)
             return std::nullopt;
         change = EntryChange::remove(row);
@@ -231,6 +245,23 @@ std::optional<modGlobals::SaveOutcome> EntryCommands::saveStep(EntryHistory::Ste
         = modGlobals::SaveVault(vault, change, m_context.window, m_context.setStatus, &previous);
     if (outcome == modGlobals::SaveOutcome::Merged)
         step.entries = std::move(previous);
+    if (outcome == modGlobals::SaveOutcome::Saved) {
+        // The rows as this step left them now, for the way back.
+        EntryChange &kept = step.change;
+        switch (made.kind) {
+        case EntryChange::Kind::Add:
+            kept.position = adds ? change.position : change.row;
+            break;
+        case EntryChange::Kind::Delete:
+            kept.row = adds ? change.position : change.row;
+            break;
+        case EntryChange::Kind::Edit:
+            kept.row = undo ? change.position : change.row;
+            kept.position = undo ? change.row : change.position;
+            break;
+        }
+        step.generation = vault.orderGeneration();
+    }
     return outcome;
 }
 

@@ -94,6 +94,9 @@ public:
 
     EntryDialogValues EntryDialogState;
 
+    // Saves the change and keeps it in the history: as itself, or as the merge it became.
+    modGlobals::SaveOutcome commit(EntryChange &change);
+
 private:
     // The first selected row from the top of the list as shown; -1 after posting the command's
     // own message when there is none.
@@ -101,8 +104,6 @@ private:
     void openDialog();
     // Commits what the dialog's user saved: an edit of the row it was opened for, or a new entry.
     void saveFromDialog(const Entry &entry);
-    // Saves the change and keeps it in the history: as itself, or as the merge it became.
-    modGlobals::SaveOutcome commit(EntryChange &change);
     // Saves the step taken back (or made again); nothing when its entry is no longer there.
     std::optional<modGlobals::SaveOutcome> saveStep(EntryHistory::Step &step, bool undo);
     // After the list was replaced by a merge: the dialog finds its entry again.

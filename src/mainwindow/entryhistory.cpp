@@ -17,17 +17,17 @@ QString EntryHistory::name(Kind kind)
     return tr("Merge");
 }
 
-void EntryHistory::record(const EntryChange &change)
+void EntryHistory::record(const EntryChange &change, quint64 generation)
 {
     static constexpr Kind kinds[] = { Kind::Add, Kind::Edit, Kind::Delete };
     m_redo.clear();
-    put(m_undo, { kinds[int(change.kind)], change, {} });
+    put(m_undo, { kinds[int(change.kind)], change, generation, {} });
 }
 
 void EntryHistory::record(Kind kind, EntryStore &&entries)
 {
     m_redo.clear();
-    put(m_undo, { kind, {}, std::move(entries) });
+    put(m_undo, { kind, {}, 0, std::move(entries) });
 }
 
 EntryHistory::Step EntryHistory::take(std::vector<Step> &steps)

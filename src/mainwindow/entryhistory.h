@@ -20,8 +20,9 @@ public:
     struct Step
     {
         Kind kind = Kind::Add;
-        // Add, Edit, Delete: the change as it was applied.
+        // Add, Edit, Delete: the change as it was applied, and the vault's order generation then.
         EntryChange change;
+        quint64 generation = 0;
         // Restore, Merge: the list on the other side of the step (before it while it can be
         // undone, after it while it can be redone).
         EntryStore entries;
@@ -31,7 +32,7 @@ public:
     static QString name(Kind kind);
 
     // A new step: what could be redone is gone.
-    void record(const EntryChange &change);
+    void record(const EntryChange &change, quint64 generation);
     void record(Kind kind, EntryStore &&entries);
 
     bool canUndo() const { return !m_undo.empty(); }

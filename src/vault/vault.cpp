@@ -112,6 +112,9 @@ bool Vault::load()
         return false;
     m_locked = false;
     m_entries = std::move(contents.store);
+    // Unlocked on the same file, the entries are back in the order they had.
+    if (m_changedWhileLocked)
+        ++m_orderGeneration;
     Q_EMIT entriesReplaced();
     return true;
 }
@@ -200,6 +203,7 @@ void Vault::replaceWith(EntryStore &entries, EntryStore *previous)
 {
     EntryStore made = std::move(entries);
     *previous = std::exchange(m_entries, std::move(made));
+    ++m_orderGeneration;
     Q_EMIT entriesReplaced();
 }
 
@@ -357,5 +361,11 @@ bool Vault::overwrite(EntryStore &replacement)
 
 void Vault::reorder(const std::vector<int> &order)
 {
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (order[i] != int(i)) {
+            ++m_orderGeneration;
+            break;
+        }
+    }
     m_entries.reorder(order);
 }

@@ -80,6 +80,10 @@ public:
     // Whether the user has been admitted with the master password.
     bool isAdmitted() const { return m_admitted; }
     const EntryStore &store() const { return m_entries; }
+    // Counts the times the entries were put in another order, or replaced, other than by a change
+    // of one entry: while it stays the same, a change undone in reverse finds every row where it
+    // left it.
+    quint64 orderGeneration() const { return m_orderGeneration; }
     qsizetype count() const { return m_entries.count(); }
     Entry entryAt(qsizetype row) const { return m_entries.entry(row); }
     // Every entry as strings: for the edges (a listing, an export), never kept.
@@ -197,6 +201,7 @@ private:
     VaultSession m_session;
     QString m_masterPassword;
     EntryStore m_entries;
+    quint64 m_orderGeneration = 0;
     bool m_admitted = false;
     bool m_locked = false;
     bool m_changedWhileLocked = false;

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void sortByHeaderClicks();
     void longFieldsSurviveAnEdit();
     void everyStepIsUndoneAndRedone();
+    void undoGivesBackTheExactBytes();
     void generatedPasswordIsSaved();
     void reportListsWithoutPasswords();
     void commandsActOnTheFoundEntries();
@@ -626,6 +628,53 @@ void tst_EntryCommands::everyStepIsUndoneAndRedone()
     QCOMPARE(m_form->mnuUndo->text(), u"Undo Add"_qs);
     QVERIFY(!m_form->mnuRedo->isEnabled());
     QCOMPARE(m_form->mnuRedo->text(), u"Redo"_qs);
+}
+
+void tst_EntryCommands::undoGivesBackTheExactBytes()
+{
+    // Random adds, edits and deletes anywhere in an unsorted list, duplicates included: each
+    // Undo gives back the very bytes of the file before its step, and each Redo those after it.
+    reopen({ { u"a"_qs, u"1"_qs, u"x"_qs },
+             { u"b"_qs, u"2"_qs, u"y"_qs },
+             { u"a"_qs, u"1"_qs, u"x"_qs },
+             { u"c"_qs, u"3"_qs, u"z"_qs } });
+    EntryCommands &commands = m_form->commands();
+    QRandomGenerator random(28);
+    QList<QByteArray> versions { m_fixture->vaultBytes() };
+    for (int step = 0; step < 40; ++step) {
+        const int count = m_form->entryModel()->count();
+        const Entry made { u"u%1"_qs.arg(random.bounded(5)), u"p"_qs, u"l"_qs };
+        EntryChange change;
+        switch (count < 2 ? 0 : random.bounded(3)) {
+        case 0:
+            change = EntryChange::add(made, random.bounded(count + 1));
+            break;
+        case 1:
+            change = EntryChange::edit(random.bounded(count), made, random.bounded(count));
+            break;
+        default:
+            change = EntryChange::remove(random.bounded(count));
+            break;
+        }
+        QCOMPARE(commands.commit(change), modGlobals::SaveOutcome::Saved);
+        versions.append(m_fixture->vaultBytes());
+    }
+    for (int step = 39; step >= 0; --step) {
+        commands.Undo();
+        QCOMPARE(m_fixture->vaultBytes(), versions[step]);
+    }
+    for (int step = 1; step <= 40; ++step) {
+        commands.Redo();
+        QCOMPARE(m_fixture->vaultBytes(), versions[step]);
+    }
+
+    // Sorted before a delete: Undo gives back the sorted list with the entry where it stood.
+    clickHeader(0);
+    const QList<Entry> sorted = m_form->entryModel()->entries();
+    EntryChange removal = EntryChange::remove(2);
+    QCOMPARE(commands.commit(removal), modGlobals::SaveOutcome::Saved);
+    commands.Undo();
+    QCOMPARE(m_fixture->vaultBytes(), vaultWith(sorted));
 }
 
 void tst_EntryCommands::generatedPasswordIsSaved()
