@@ -15,6 +15,7 @@
 int main(int argc, char *argv[])
 {
     guardProcessMemory();
+    endCleanlyOnFailure("corvelle-cli");
     // A command holds the entries for a moment, in memory no other process may read and that is
     // wiped at once; locking it against swapping would cost more than the command itself.
     EntryStore::setLockingMemory(false);

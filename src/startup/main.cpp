@@ -13,6 +13,9 @@
 
 namespace {
 
+// The address space the window's start takes besides the program itself, with room to spare.
+constexpr size_t StartingMemory = size_t(48) << 20;
+
 constexpr const char *Usage = "Usage: corvelle [--new-entry | --lock | --version | --help]\n";
 
 constexpr const char *Help
@@ -43,6 +46,7 @@ int main(int argc, char *argv[])
         }
     }
     guardProcessMemory();
+    endCleanlyOnFailure("corvelle", StartingMemory);
     ProgramStart start(argc, argv);
     const auto request = RunningProgram::requestFrom(QCoreApplication::arguments());
     if (!request) {

@@ -2,6 +2,7 @@
 
 #include "vault/cipher.h"
 #include "vault/codepage1252.h"
+#include "vault/processguard.h"
 #include "vault/sealedvault.h"
 #include "vault/vaultfile.h"
 
@@ -63,10 +64,10 @@ char *allocate(size_t bytes)
     const size_t size = mappedSize(bytes);
     void *base = ::mmap(nullptr, size + 2 * page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (base == MAP_FAILED)
-        qFatal("out of memory for %zu bytes of entries", bytes);
+        endOutOfMemory();
     char *memory = static_cast<char *>(base) + page;
     if (::mprotect(memory, size, PROT_READ | PROT_WRITE) != 0)
-        qFatal("out of memory for %zu bytes of entries", bytes);
+        endOutOfMemory();
     ::madvise(memory, size, MADV_DONTDUMP);
     return memory;
 }

@@ -162,14 +162,19 @@ bool deriveKey(const QString &masterPassword, const Header &header, QByteArray *
 {
     if (!ready())
         return false;
-    const QByteArray password = masterPassword.toUtf8();
+    // The password's UTF-8 is a copy of it like any other: wiped as soon as the key is made.
+    QByteArray password = masterPassword.toUtf8();
     key->resize(KeySize);
-    return crypto_pwhash(reinterpret_cast<unsigned char *>(key->data()), size_t(KeySize),
-                         password.constData(), size_t(password.size()),
-                         reinterpret_cast<const unsigned char *>(header.salt.constData()),
-                         header.parameters.opsLimit, size_t(header.parameters.memoryLimit),
-                         crypto_pwhash_ALG_ARGON2ID13)
+    const bool derived
+        = crypto_pwhash(reinterpret_cast<unsigned char *>(key->data()), size_t(KeySize),
+                        password.constData(), size_t(password.size()),
+                        reinterpret_cast<const unsigned char *>(header.salt.constData()),
+                        header.parameters.opsLimit, size_t(header.parameters.memoryLimit),
+                        crypto_pwhash_ALG_ARGON2ID13)
         == 0;
+    if (!password.isEmpty())
+        sodium_memzero(password.data(), size_t(password.size()));
+    return derived;
 }
 
 bool open(QByteArrayView data, const Header &header, const QByteArray &key, QByteArray *legacy)

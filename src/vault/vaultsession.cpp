@@ -128,12 +128,22 @@ VaultSession::UnsealResult VaultSession::unseal(const QString &masterPassword)
         return UnsealResult::Refused;
     }
     QByteArray legacy;
-    if (!SealedVault::open(data, header, key, &legacy))
+    const auto wipeAll = [&] {
+        for (QByteArray *secret : { &legacy, &key })
+            if (!secret->isEmpty())
+                sodium_memzero(secret->data(), size_t(secret->size()));
+    };
+    if (!SealedVault::open(data, header, key, &legacy)) {
+        wipeAll();
         return UnsealResult::WrongPassword;
+    }
     // Decoded once: the check of the first line, then read() hands the entries over.
     VaultRecords contents { VaultFile::firstLineOf(legacy), EntryStore::fromFile(legacy) };
-    if (contents.firstLine != masterPassword)
+    sodium_memzero(legacy.data(), size_t(legacy.size()));
+    if (contents.firstLine != masterPassword) {
+        wipeAll();
         return UnsealResult::WrongPassword;
+    }
     m_prefetched = std::move(contents);
     m_sealed = true;
     m_header = header;

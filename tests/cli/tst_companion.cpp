@@ -70,6 +70,7 @@ private Q_SLOTS:
     void passwdChangesTheMasterPassword();
     void backupsAreListedRestoredAndMerged();
     void cutShortAndStrangeFilesAreRefused();
+    void outOfMemoryEndsWithAMessage();
     void manualAndVersionNameEverything();
     void completionsCompleteAPartialLine_data();
     void completionsCompleteAPartialLine();
@@ -89,6 +90,10 @@ private:
     // Variables the next run's environment gets besides the test's own.
     QHash<QString, QString> m_environment;
     rlim_t m_fileSizeLimit = RLIM_INFINITY;
+    // The address space the next run may have.
+    rlim_t m_memoryLimit = RLIM_INFINITY;
+    // How long the next run may take before it is ended and counted as still running (-2).
+    int m_runMilliseconds = 30000;
 };
 
 void tst_Companion::init()
@@ -113,12 +118,17 @@ Result tst_Companion::run(const QStringList &arguments, const QByteArray &input,
     // No terminal, also when the tests run in one: what would be asked for must come from
     // standard input.
     const rlim_t fileSizeLimit = std::exchange(m_fileSizeLimit, RLIM_INFINITY);
-    process.setChildProcessModifier([fileSizeLimit] {
+    const rlim_t memoryLimit = std::exchange(m_memoryLimit, RLIM_INFINITY);
+    process.setChildProcessModifier([fileSizeLimit, memoryLimit] {
         ::setsid();
         if (fileSizeLimit != RLIM_INFINITY) {
             ::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit = { fileSizeLimit, fileSizeLimit };
             ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (memoryLimit != RLIM_INFINITY) {
+            const rlimit limit = { memoryLimit, memoryLimit };
+            ::setrlimit(RLIMIT_AS, &limit);
         }
     });
     if (!m_outputFile.isEmpty())
@@ -127,8 +137,11 @@ Result tst_Companion::run(const QStringList &arguments, const QByteArray &input,
     process.start(program.isEmpty() ? QString::fromLocal8Bit(CORVELLE_CLI) : program, arguments);
     process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(30000))
-        return {};
+    if (!process.waitForFinished(std::exchange(m_runMilliseconds, 30000))) {
+        process.kill();
+        process.waitForFinished();
+        return { -2, {}, QString::fromUtf8(process.readAllStandardError()) };
+    }
     return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
              QString::fromUtf8(process.readAllStandardOutput()),
              QString::fromUtf8(process.readAllStandardError()) };
@@ -832,6 +845,37 @@ void tst_Companion::cutShortAndStrangeFilesAreRefused()
     QVERIFY2(listed.out.contains(u"new vault from before its master password"_qs),
              qPrintable(listed.out));
     QVERIFY(!listed.out.contains(u"another master password"_qs));
+}
+
+void tst_Companion::outOfMemoryEndsWithAMessage()
+{
+    // Both programs on a sealed vault, under address-space limits from too small to start up to
+    // just short of the key's derivation: each ends with a message and a status, or is still
+    // running at its gate, never stopped by a signal or an escaped exception.
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer maps memory of its own, which a limit on the address space breaks");
+#endif
+    writeVault(VaultFile::serialize(Master, { { u"a"_qs, u"1"_qs, u"x"_qs } }));
+    const QByteArray master = Master.toUtf8() + '\n';
+    QCOMPARE(run({ u"seal"_qs, u"--password-stdin"_qs }, master).status, 0);
+    const QByteArray sealed = vaultBytes();
+    for (const rlim_t megabytes : { 100, 130, 160, 220, 300 }) {
+        m_memoryLimit = megabytes << 20;
+        const Result listed = run({ u"ls"_qs, u"--password-stdin"_qs }, master);
+        QVERIFY2(listed.status == 0 || listed.status == 3,
+                 qPrintable(
+                     u"%1 MB: status %2: %3"_qs.arg(megabytes).arg(listed.status).arg(listed.err)));
+        QVERIFY2(!listed.err.contains(u"terminate"_qs), qPrintable(listed.err));
+        m_environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+        m_memoryLimit = megabytes << 20;
+        m_runMilliseconds = 1500;
+        const Result window = run({}, {}, QString::fromLocal8Bit(CORVELLE_WINDOW));
+        QVERIFY2(window.status == -2 || window.status == 3,
+                 qPrintable(
+                     u"%1 MB: status %2: %3"_qs.arg(megabytes).arg(window.status).arg(window.err)));
+        QVERIFY2(!window.err.contains(u"terminate"_qs), qPrintable(window.err));
+        QCOMPARE(vaultBytes(), sealed);
+    }
 }
 
 void tst_Companion::manualAndVersionNameEverything()

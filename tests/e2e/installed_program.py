@@ -591,6 +591,11 @@ class Run:
         self.check(self.vault_bytes().startswith(b"CRVLSEAL"), "the vault is sealed")
         self.next_start_shows_the_entries(entries)
         self.check(self.vault_bytes().startswith(b"CRVLSEAL"), "the vault is still sealed")
+        # Locked, a sealed vault's window holds no copy of the master password either: not the
+        # one its key was derived from.
+        process, app, main = self.open_with_master(entries)
+        self.lock_from_the_session(process, app, main, entries)
+        self.check(self.vault_bytes().startswith(b"CRVLSEAL"), "the vault is still sealed")
 
     def run(self):
         self.desktop.start()
