@@ -1403,6 +1403,14 @@ Beim Versiegeln wird die Datei mit Ihrem Hauptpasswort verschlüsselt, sodass ei
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
+    <message>
+        <source>The vault is sealed: encrypted with your master password.</source>
+        <translation>Der Tresor ist versiegelt: mit Ihrem Hauptpasswort verschlüsselt.</translation>
+    </message>
+    <message>
+        <source>The vault is not sealed: scrambled, not encrypted. File &gt; Seal Vault... encrypts it with your master password.</source>
+        <translation>Der Tresor ist nicht versiegelt: verschleiert, nicht verschlüsselt. Datei &gt; Tresor versiegeln … verschlüsselt ihn mit Ihrem Hauptpasswort.</translation>
+    </message>
 </context>
 <context>
     <name>frmSplash</name>

@@ -184,10 +184,11 @@ void Form1::createMenus()
     mnuSeal = new QAction(tr("Seal Vault..."), mnuFile);
     mnuSeal->setObjectName(QStringLiteral("mnuSeal"));
     mnuFile->insertAction(mnuFileItem[0], mnuSeal);
-    // The item names what it would do: seal a legacy vault, unseal a sealed one.
-    connect(mnuFile, &QMenu::aboutToShow, this, [this] {
-        mnuSeal->setText(m_vault.isSealed() ? tr("Unseal Vault...") : tr("Seal Vault..."));
-    });
+    // The item names what it would do: seal a legacy vault, unseal a sealed one. The vault's kind
+    // changes with a seal, and with a version taken in from outside.
+    connect(mnuFile, &QMenu::aboutToShow, this, &Form1::showVaultKind);
+    connect(&m_vault, &Vault::entriesReplaced, this, &Form1::showVaultKind);
+    connect(&m_vault, &Vault::changed, this, &Form1::showVaultKind);
 
     mnuData = menuBar()->addMenu(tr("Data"));
     mnuData->setObjectName(QStringLiteral("mnuData"));
@@ -415,15 +416,23 @@ void Form1::afterUnlock()
 
 void Form1::openSettings()
 {
-    Controls::showOnce(m_settingsWindow, [this] {
-        auto *window = new frmSettings(m_settings);
-        connect(window, &frmSettings::accepted, this, [this](const ProgramSettings &chosen) {
-            m_settings = chosen;
-            m_settings.save();
-            m_settings.apply();
-        });
-        return window;
-    });
+    Controls::showOnce(
+        m_settingsWindow,
+        [this] {
+            auto *window = new frmSettings(m_settings, m_vault.isSealed());
+            connect(window, &frmSettings::accepted, this, [this](const ProgramSettings &chosen) {
+                m_settings = chosen;
+                m_settings.save();
+                m_settings.apply();
+            });
+            return window;
+        },
+        this);
+}
+
+void Form1::showVaultKind()
+{
+    mnuSeal->setText(m_vault.isSealed() ? tr("Unseal Vault...") : tr("Seal Vault..."));
 }
 
 void Form1::openSeal()
@@ -432,12 +441,15 @@ void Form1::openSeal()
     m_commands->TakeOutsideChanges();
     if (m_sealWindow && m_sealWindow->unseals() != m_vault.isSealed())
         m_sealWindow->close();
-    Controls::showOnce(m_sealWindow, [this] {
-        auto *window = new frmSeal(m_vault.isSealed());
-        connect(window, &frmSeal::sealRequested, this,
-                [this, window](const QString &password) { sealRequested(*window, password); });
-        return window;
-    });
+    Controls::showOnce(
+        m_sealWindow,
+        [this] {
+            auto *window = new frmSeal(m_vault.isSealed());
+            connect(window, &frmSeal::sealRequested, this,
+                    [this, window](const QString &password) { sealRequested(*window, password); });
+            return window;
+        },
+        this);
 }
 
 void Form1::createFindBar(QWidget *client)
@@ -535,14 +547,17 @@ void Form1::openReport()
     // Made anew each time: the entries change with every save.
     if (m_report)
         m_report->close();
-    Controls::showOnce(m_report, [this] {
-        return new frmReport(m_vault, [this](int row) {
-            lstPass->clearSelection();
-            lstPass->setRowSelected(row, true);
-            lstPass->scrollToRow(row);
-            m_commands->Edit();
-        });
-    });
+    Controls::showOnce(
+        m_report,
+        [this] {
+            return new frmReport(m_vault, [this](int row) {
+                lstPass->clearSelection();
+                lstPass->setRowSelected(row, true);
+                lstPass->scrollToRow(row);
+                m_commands->Edit();
+            });
+        },
+        this);
 }
 
 void Form1::sealRequested(frmSeal &window, const QString &password)
@@ -563,6 +578,7 @@ void Form1::sealRequested(frmSeal &window, const QString &password)
         window.txtPassword->clear();
         return;
     }
+    showVaultKind();
     SetStatus(
         modGlobals::SavedStatus(m_vault,
                                 sealing ? tr("The vault is sealed: encrypted with your master "
@@ -697,7 +713,8 @@ void Form1::mergeConflictCopy(const QString &path)
 
 void Form1::openRestore()
 {
-    Controls::showOnce(m_restore, [this] { return new frmRestore(m_vault, *m_commands); });
+    Controls::showOnce(
+        m_restore, [this] { return new frmRestore(m_vault, *m_commands); }, this);
 }
 
 void Form1::closeGate()
@@ -760,14 +777,17 @@ void Form1::openHelp()
 
 void Form1::openChangePassword()
 {
-    Controls::showOnce(m_changePassword, [this] {
-        auto *dialog = new frmChangePassword;
-        connect(dialog, &frmChangePassword::changeRequested, this,
-                [this, dialog](const QString &current, const QString &fresh) {
-                    changeMasterPassword(*dialog, current, fresh);
-                });
-        return dialog;
-    });
+    Controls::showOnce(
+        m_changePassword,
+        [this] {
+            auto *dialog = new frmChangePassword;
+            connect(dialog, &frmChangePassword::changeRequested, this,
+                    [this, dialog](const QString &current, const QString &fresh) {
+                        changeMasterPassword(*dialog, current, fresh);
+                    });
+            return dialog;
+        },
+        this);
 }
 
 void Form1::changeMasterPassword(frmChangePassword &dialog, const QString &current,

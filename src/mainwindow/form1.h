@@ -88,6 +88,8 @@ public:
     void openSettings();
     // Seals the vault, or unseals a sealed one, after saying what that means.
     void openSeal();
+    // Names the File menu's seal item after what it would do now.
+    void showVaultKind();
     void openReport();
     // The find bar above the list: the list shows only the entries that hold what is typed.
     void openFind();

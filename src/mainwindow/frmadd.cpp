@@ -138,6 +138,6 @@ void frmAdd::openGenerator()
     });
     // It goes with the dialog.
     connect(this, &QObject::destroyed, generator, &QWidget::close);
-    Controls::centreOnScreen(generator);
+    Controls::centreOver(generator, this);
     generator->show();
 }

@@ -14,7 +14,8 @@
 namespace {
 
 // A box of whole numbers from 0 to the highest, where 0 means never and the numbers between 0
-// and the lowest cannot be had: typed, they become the lowest; stepped over, they are skipped.
+// and the lowest cannot be had: typed, they become the lowest; stepped over, they are skipped;
+// set some other way (a screen reader sets the value itself), they become the lowest too.
 class NeverOrRangeBox : public QSpinBox
 {
 public:
@@ -22,12 +23,18 @@ public:
         : m_lowest(lowest)
     {
         setRange(0, highest);
+        connect(this, &QSpinBox::valueChanged, this, [this](int value) {
+            if (!m_stepping && value > 0 && value < m_lowest)
+                setValue(m_lowest);
+        });
     }
 
     void stepBy(int steps) override
     {
         const int from = value();
+        m_stepping = true;
         QSpinBox::stepBy(steps);
+        m_stepping = false;
         if (value() > 0 && value() < m_lowest)
             setValue(from == 0 ? m_lowest : 0);
     }
@@ -55,6 +62,7 @@ protected:
 
 private:
     int m_lowest;
+    bool m_stepping = false;
 };
 
 QSpinBox *numberBox(QFormLayout *form, const char *name, const QString &label, QSpinBox *box)
@@ -84,7 +92,7 @@ QCheckBox *checkBox(QFormLayout *form, const char *name, const QString &label)
 
 } // namespace
 
-frmSettings::frmSettings(const ProgramSettings &settings)
+frmSettings::frmSettings(const ProgramSettings &settings, bool vaultSealed)
     : QWidget(nullptr, Controls::DialogFlags)
 {
     setObjectName(QStringLiteral("frmSettings"));
@@ -104,6 +112,14 @@ frmSettings::frmSettings(const ProgramSettings &settings)
                                rangeBox(1, ProgramSettings::MostBackups));
     txtBackupDays = numberBox(form, "txtBackupDays", tr("Days that keep their newest backup:"),
                               rangeBox(0, ProgramSettings::MostBackupDays));
+
+    lblVaultKind = new QLabel(
+        vaultSealed ? tr("The vault is sealed: encrypted with your master password.")
+                    : tr("The vault is not sealed: scrambled, not encrypted. File > Seal Vault... "
+                         "encrypts it with your master password."));
+    lblVaultKind->setObjectName(QStringLiteral("lblVaultKind"));
+    lblVaultKind->setWordWrap(true);
+    form->addRow(lblVaultKind);
 
     cmdOK = Controls::button(tr("OK"), "cmdOK");
     cmdOK->setDefault(true);

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QScreen>
 
+#include <algorithm>
 #include <limits>
 
 // Controls carry the names they always had, so that tests and the colour pass find them.
@@ -50,6 +51,27 @@ inline void centreOnScreen(QWidget *window)
         window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
+// Centred over the window it belongs to, as far as the screen allows; on the screen when that one
+// is not shown.
+inline void centreOver(QWidget *window, const QWidget *owner)
+{
+    if (!owner || !owner->isVisible())
+        return centreOnScreen(window);
+    // A laid-out window has its size once its layout has been asked.
+    if (window->layout())
+        window->adjustSize();
+    QRect placed(QPoint(), window->frameGeometry().size());
+    placed.moveCenter(owner->frameGeometry().center());
+    if (const QScreen *screen = owner->screen()) {
+        const QRect room = screen->availableGeometry();
+        placed.moveLeft(std::clamp(placed.left(), room.left(),
+                                   std::max(room.left(), room.right() - placed.width() + 1)));
+        placed.moveTop(std::clamp(placed.top(), room.top(),
+                                  std::max(room.top(), room.bottom() - placed.height() + 1)));
+    }
+    window->move(placed.topLeft());
+}
+
 // Shows a window that is already open in front of the others, restored if it was minimized.
 inline void bringForward(QWidget *window)
 {
@@ -81,9 +103,9 @@ inline QHBoxLayout *buttonRow(std::initializer_list<QWidget *> buttons)
 
 // The rule of the windows that exist at most once: one that is open is brought forward; otherwise
 // create() makes and loads a new one (nullptr when there is nothing to show), which is then
-// centred, shown and kept in open.
+// centred (over its owner when it has one, else on the screen), shown and kept in open.
 template <typename Window, typename Create>
-Window *showOnce(QPointer<Window> &open, Create create)
+Window *showOnce(QPointer<Window> &open, Create create, const QWidget *owner = nullptr)
 {
     if (open) {
         bringForward(open);
@@ -93,7 +115,10 @@ Window *showOnce(QPointer<Window> &open, Create create)
     if (!window)
         return nullptr;
     open = window;
-    centreOnScreen(window);
+    if (owner)
+        centreOver(window, owner);
+    else
+        centreOnScreen(window);
     window->show();
     return window;
 }

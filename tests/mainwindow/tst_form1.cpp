@@ -3,6 +3,7 @@
 #include "mainwindow/entrylistview.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/frmadd.h"
+#include "mainwindow/frmgenerate.h"
 #include "mainwindow/frmsettings.h"
 #include "presentation/form8.h"
 #include "startup/frmpass.h"
@@ -14,6 +15,7 @@
 #include "widgets/picturebutton.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -41,6 +43,7 @@ private Q_SLOTS:
     void locksAndUnlocks();
     void clipboardClearsOnlyItsOwnPassword();
     void settingsAreStoredWithinTheirRanges();
+    void laterWindowsOpenOverTheMainWindow();
 
 private:
 };
@@ -409,6 +412,13 @@ void tst_Form1::settingsAreStoredWithinTheirRanges()
     QTest::keyClicks(typed, u"4"_qs);
     settings->txtClearSeconds->interpretText();
     QVERIFY(settings->txtClearSeconds->value() != 4);
+    // Nor set as a screen reader sets a value, through the accessibility interface.
+    QAccessibleInterface *accessible
+        = QAccessible::queryAccessibleInterface(settings->txtClearSeconds);
+    QVERIFY(accessible && accessible->valueInterface());
+    accessible->valueInterface()->setCurrentValue(3);
+    QCOMPARE(settings->txtClearSeconds->value(), 5);
+    QVERIFY(settings->lblVaultKind->text().startsWith(u"The vault is not sealed"_qs));
     settings->txtClearSeconds->setValue(45);
     settings->txtIdleMinutes->setValue(0);
     settings->chkSessionLock->setChecked(false);
@@ -427,6 +437,45 @@ void tst_Form1::settingsAreStoredWithinTheirRanges()
     desktop.send(Platform::SessionEvent::SessionLocked);
     QVERIFY(!form->isLocked());
     VaultBackups::setKept(VaultBackups::KeptNewest, VaultBackups::KeptDays);
+}
+
+void tst_Form1::laterWindowsOpenOverTheMainWindow()
+{
+    m_fixture->writeVault(
+        VaultFixture::vaultOf(u"master"_qs, { { u"alice"_qs, u"a-pass"_qs, u"a.example"_qs } }));
+    Form1 *form = m_fixture->openWithPassword(u"master"_qs);
+    form->move(40, 30);
+    const auto centredOverForm = [form](const QWidget *window) {
+        return window && window->isVisible()
+            && (window->frameGeometry().center() - form->frameGeometry().center()).manhattanLength()
+            < 12;
+    };
+    for (QAction *item : { form->mnuSettings, form->mnuRestore, form->mnuChangePassword,
+                           form->mnuReport, form->mnuSeal }) {
+        const QWidgetList before = QApplication::topLevelWidgets();
+        item->trigger();
+        QWidget *opened = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (!before.contains(window) && window->isVisible())
+                opened = window;
+        }
+        QVERIFY2(centredOverForm(opened),
+                 qPrintable(u"%1: %2 over %3"_qs.arg(item->text())
+                                .arg(opened ? QDebug::toString(opened->frameGeometry()) : QString())
+                                .arg(QDebug::toString(form->frameGeometry()))));
+        opened->close();
+    }
+    // Generate Password opens over the entry dialog it fills.
+    form->commands().Add();
+    frmAdd *dialog = VaultFixture::shownWindow<frmAdd>();
+    QVERIFY(dialog);
+    dialog->move(300, 200);
+    QTest::mouseClick(dialog->cmdGenerate, Qt::LeftButton);
+    QWidget *generator = VaultFixture::shownWindow<frmGenerate>();
+    QVERIFY(generator);
+    QVERIFY(
+        (generator->frameGeometry().center() - dialog->frameGeometry().center()).manhattanLength()
+        < 12);
 }
 
 QTEST_MAIN(tst_Form1)

@@ -559,6 +559,8 @@ void tst_VaultOperations::vaultIsSealedAndUnsealedFromTheWindow()
     QCOMPARE(sealWith(u"pw12"_qs), u"Seal Vault...|Seal Vault"_qs);
     QVERIFY(SealedVault::isSealed(m_fixture->vaultBytes()));
     QVERIFY(form->statusText().startsWith(u"The vault is sealed"_qs));
+    // The item is named anew at once, as a screen reader finds it, before the menu opens.
+    QCOMPARE(form->mnuSeal->text(), u"Unseal Vault..."_qs);
     // The next change is saved sealed, and the next start opens it through the gate.
     QCOMPARE(commit(form, EntryChange::add({ u"v"_qs, u"q"_qs, QString() }, 1)),
              modGlobals::SaveOutcome::Saved);
@@ -574,6 +576,7 @@ void tst_VaultOperations::vaultIsSealedAndUnsealedFromTheWindow()
              VaultFixture::vaultOf(u"pw12"_qs,
                                    entries + QList<Entry>({ { u"v"_qs, u"q"_qs, QString() } })));
     QVERIFY(form->statusText().startsWith(u"The vault is unsealed"_qs));
+    QCOMPARE(form->mnuSeal->text(), u"Seal Vault..."_qs);
 }
 
 void tst_VaultOperations::generalDateText()
