@@ -40,28 +40,8 @@
         <translation>Ein Eintrag ist bereits geöffnet: Speichern oder verwerfen Sie ihn zuerst.</translation>
     </message>
     <message>
-        <source>Used by 1 other entry</source>
-        <translation>Von 1 anderen Eintrag verwendet</translation>
-    </message>
-    <message>
-        <source>Used by %1 other entries</source>
-        <translation>Von %1 anderen Einträgen verwendet</translation>
-    </message>
-    <message>
         <source>Same as the master password</source>
         <translation>Gleich dem Hauptpasswort</translation>
-    </message>
-    <message>
-        <source>Merged 1 change from the conflict copy.  Data saved.</source>
-        <translation>1 Änderung aus der Konfliktkopie übernommen.  Daten gespeichert.</translation>
-    </message>
-    <message>
-        <source>Merged %1 changes from the conflict copy.  Data saved.</source>
-        <translation>%1 Änderungen aus der Konfliktkopie übernommen.  Daten gespeichert.</translation>
-    </message>
-    <message>
-        <source>Restored %1 entries.  Data saved.</source>
-        <translation>%1 Einträge wiederhergestellt.  Daten gespeichert.</translation>
     </message>
     <message>
         <source>Could not undo %1: the entry is no longer in the list.</source>
@@ -142,6 +122,27 @@ Verwendet bei: %3</translation>
     <message>
         <source>Nothing was copied: the desktop offers no clipboard.</source>
         <translation>Nichts wurde kopiert: Die Arbeitsumgebung bietet keine Zwischenablage.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Used by %n other entries</source>
+        <translation>
+            <numerusform>Von %n anderen Eintrag verwendet</numerusform>
+            <numerusform>Von %n anderen Einträgen verwendet</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Merged %n changes from the conflict copy.  Data saved.</source>
+        <translation>
+            <numerusform>%n Änderung aus der Konfliktkopie übernommen.  Daten gespeichert.</numerusform>
+            <numerusform>%n Änderungen aus der Konfliktkopie übernommen.  Daten gespeichert.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n entries.  Data saved.</source>
+        <translation>
+            <numerusform>%n Eintrag wiederhergestellt.  Daten gespeichert.</numerusform>
+            <numerusform>%n Einträge wiederhergestellt.  Daten gespeichert.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -357,10 +358,6 @@ Verwendet bei: %3</translation>
         <translation>Suche schließen</translation>
     </message>
     <message>
-        <source>%1 of %2 entries</source>
-        <translation>%1 von %2 Einträgen</translation>
-    </message>
-    <message>
         <source>The vault is unchanged.</source>
         <translation>Der Tresor ist unverändert.</translation>
     </message>
@@ -440,6 +437,13 @@ Sie enthält Änderungen, die anderswo zur selben Zeit wie andere hier gemacht w
         <source>The vault file &quot;%1&quot; was changed by another program while the password was being changed. The master password is unchanged; try again.</source>
         <translation>Die Tresordatei „%1“ wurde von einem anderen Programm geändert, während das Passwort geändert wurde. Das Hauptpasswort ist unverändert; versuchen Sie es erneut.</translation>
     </message>
+    <message numerus="yes">
+        <source>%1 of %n entries</source>
+        <translation>
+            <numerusform>%1 von %n Eintrag</numerusform>
+            <numerusform>%1 von %n Einträgen</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Form8</name>
@@ -468,16 +472,19 @@ Sie enthält Änderungen, die anderswo zur selben Zeit wie andere hier gemacht w
         <translation>schwach</translation>
     </message>
     <message>
-        <source>reused by %1 entries</source>
-        <translation>von %1 Einträgen verwendet</translation>
-    </message>
-    <message>
         <source>same as the master password</source>
         <translation>gleich dem Hauptpasswort</translation>
     </message>
     <message>
         <source>no location</source>
         <translation>kein Ort</translation>
+    </message>
+    <message numerus="yes">
+        <source>reused by %n entries</source>
+        <translation>
+            <numerusform>von %n Eintrag verwendet</numerusform>
+            <numerusform>von %n Einträgen verwendet</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -605,14 +612,6 @@ Abbrechen: jetzt nichts speichern.</translation>
         <translation>Gespeichert %1; die andere Fassung liegt im Ordner „backups“.</translation>
     </message>
     <message>
-        <source>Merged 1 change made outside</source>
-        <translation>1 Änderung von außen übernommen</translation>
-    </message>
-    <message>
-        <source>Merged %1 changes made outside</source>
-        <translation>%1 Änderungen von außen übernommen</translation>
-    </message>
-    <message>
         <source>%1.  Data saved.</source>
         <translation>%1.  Daten gespeichert.</translation>
     </message>
@@ -627,6 +626,13 @@ Abbrechen: jetzt nichts speichern.</translation>
     <message>
         <source>The vault file was changed by another program, and that version %1; nothing is saved over it without asking.</source>
         <translation>Die Tresordatei wurde von einem anderen Programm geändert, und diese Fassung %1; nichts wird ohne Nachfrage darüber gespeichert.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Merged %n changes made outside</source>
+        <translation>
+            <numerusform>%n Änderung von außen übernommen</numerusform>
+            <numerusform>%n Änderungen von außen übernommen</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -777,10 +783,6 @@ Abbrechen: jetzt nichts speichern.</translation>
         <translation>Corvelle bewahrt seinen Tresor im Ordner „%1“ auf und muss darin schreiben können. Das Programm wird jetzt beendet.</translation>
     </message>
     <message>
-        <source>Loaded %1 entries</source>
-        <translation>%1 Einträge geladen</translation>
-    </message>
-    <message>
         <source>The master password was not stored. Please try again.</source>
         <translation>Das Hauptpasswort wurde nicht gespeichert. Bitte versuchen Sie es erneut.</translation>
     </message>
@@ -791,6 +793,13 @@ Abbrechen: jetzt nichts speichern.</translation>
     <message>
         <source>Password created successfully</source>
         <translation>Passwort erfolgreich angelegt</translation>
+    </message>
+    <message numerus="yes">
+        <source>Loaded %n entries</source>
+        <translation>
+            <numerusform>%n Eintrag geladen</numerusform>
+            <numerusform>%n Einträge geladen</numerusform>
+        </translation>
     </message>
 </context>
 <context>

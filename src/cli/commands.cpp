@@ -44,8 +44,8 @@ std::span<const CompanionCommand> companionCommands()
     using namespace CompanionCommands;
     static constexpr CompanionCommand commands[] = {
         { "ls", "", "list the entries with their row numbers", describeList, ls },
-        { "find", "TEXT", "list the entries whose user name, password or location holds TEXT",
-          describeFind, find },
+        { "find", "TEXT", "list the entries whose user name or location holds TEXT", describeFind,
+          find },
         { "show", "ROW", "show one entry", describeShow, show },
         { "clip", "ROW [username|password|location]", "copy a field to the clipboard for a while",
           describeClip, clip },

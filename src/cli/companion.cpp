@@ -431,8 +431,9 @@ int Companion::rowArgument(const QString &text, int *row)
         return fail(Usage, QStringLiteral("\"%1\" is not a row number; ls shows them").arg(text));
     const qsizetype count = vault().count();
     if (*row > count)
-        return fail(
-            NotFound,
-            QStringLiteral("there is no row %1; the vault has %2 entries").arg(*row).arg(count));
+        return fail(NotFound,
+                    QStringLiteral("there is no row %1; the vault has %2")
+                        .arg(*row)
+                        .arg(counted(count, "entry", "entries")));
     return Ok;
 }

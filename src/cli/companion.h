@@ -86,6 +86,11 @@ public:
     // The --format asked for; bad usage when it is not one of the formats.
     int formatValue(QCommandLineParser &parser, const QStringList &formats, QString *format);
 
+    // "1 entry", "2 entries": the companion speaks English only, so its plurals are its own.
+    static QString counted(qsizetype count, const char *one, const char *many)
+    {
+        return QString::number(count) + u' ' + QLatin1StringView(count == 1 ? one : many);
+    }
     static QCommandLineOption passwordStdinOption();
     static QCommandLineOption lengthOption();
     // --format FORMAT, one of the formats; the first is the default.

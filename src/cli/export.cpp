@@ -79,7 +79,8 @@ int exportCsv(Companion &companion, QCommandLineParser &parser)
     if (!AtomicFile::write(path, CsvFile::write(vault.entries()), &reason))
         return companion.fail(Companion::FileError,
                               QStringLiteral("could not write \"%1\": %2").arg(path, reason));
-    companion.err() << "Exported " << vault.count() << " entries to " << path
+    companion.err() << "Exported " << Companion::counted(vault.count(), "entry", "entries")
+                    << " to " << path
                     << ". Warning: the file holds your passwords in plain text; keep it where "
                        "only you can reach it, and delete it when you no longer need it."
                     << Qt::endl;

@@ -9,7 +9,11 @@ namespace CompanionCommands {
 void describeFind(QCommandLineParser &parser)
 {
     describeList(parser);
-    parser.addPositionalArgument(u"TEXT"_qs, u"What to look for, in any letter case."_qs);
+    parser.addOption(QCommandLineOption(
+        u"passwords"_qs, u"Look in the passwords too, as the window's Search passwords does."_qs));
+    parser.addPositionalArgument(u"TEXT"_qs,
+                                 u"What to look for in user names and locations, in any letter "
+                                 "case."_qs);
 }
 
 int find(Companion &companion, QCommandLineParser &parser)

@@ -6,6 +6,7 @@
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <QSet>
 #include <QTextStream>
 
 namespace CompanionCommands {
@@ -35,13 +36,27 @@ int importCsv(Companion &companion, QCommandLineParser &parser)
     if (const int status = companion.open(parser, true); status != Companion::Ok)
         return status;
 
+    // An entry the vault holds already, the same in all three fields, is not added again: an
+    // import of the same file twice changes nothing the second time.
+    const auto key = [](const Entry &entry) {
+        return QStringList { entry.username, entry.password, entry.location };
+    };
+    QSet<QStringList> held;
+    for (const Entry &entry : companion.vault().entries())
+        held.insert(key(entry));
     QList<EntryChange> changes;
     int position = int(companion.vault().count());
     int bad = 0;
+    int known = 0;
     for (CsvFile::Row &row : rows) {
         if (row.problem.isEmpty())
             row.problem = VaultText::entryProblem(row.entry);
         if (row.problem.isEmpty()) {
+            if (held.contains(key(row.entry))) {
+                ++known;
+                continue;
+            }
+            held.insert(key(row.entry));
             changes.append(EntryChange::add(row.entry, position++));
             continue;
         }
@@ -54,15 +69,18 @@ int importCsv(Companion &companion, QCommandLineParser &parser)
                                              "imported (--skip-bad stores the others)")
                                   .arg(bad)
                                   .arg(rows.size()));
+    const QString alreadyHeld = known ? QStringLiteral("; skipped %1 the vault holds already")
+                                            .arg(Companion::counted(known, "entry", "entries"))
+                                      : QString();
     if (changes.isEmpty())
-        return companion.fail(Companion::NotFound, u"there was nothing to import"_qs);
+        return companion.fail(Companion::NotFound, u"there was nothing to import"_qs + alreadyHeld);
     if (const int saved = companion.commit(changes); saved != Companion::Ok)
         return saved;
     QTextStream &err = companion.err();
-    err << "Imported " << changes.size() << " entries";
+    err << "Imported " << Companion::counted(changes.size(), "entry", "entries");
     if (bad)
-        err << "; skipped " << bad;
-    err << "." << Qt::endl;
+        err << "; skipped " << bad << " that cannot be stored";
+    err << alreadyHeld << "." << Qt::endl;
     return Companion::Ok;
 }
 

@@ -56,6 +56,8 @@ int listEntries(Companion &companion, QCommandLineParser &parser, bool finding)
     // Found in the store's bytes; strings are made only for the rows shown.
     const EntryStore &store = companion.vault().store();
     const bool passwords = parser.isSet(u"show-passwords"_qs);
+    // As the window finds: passwords only when asked to look there.
+    const bool inPasswords = finding && parser.isSet(u"passwords"_qs);
     const FoldedSearch search(parser.positionalArguments().value(0));
     const auto holds
         = [&](qsizetype row, int field) { return search.isIn(store.bytes(row, field)); };
@@ -66,8 +68,8 @@ int listEntries(Companion &companion, QCommandLineParser &parser, bool finding)
     };
     std::vector<Shown> shown;
     for (qsizetype i = 0; i < store.count(); ++i) {
-        if (!finding || holds(i, EntryStore::Username) || holds(i, EntryStore::Password)
-            || holds(i, EntryStore::Location))
+        if (!finding || holds(i, EntryStore::Username) || holds(i, EntryStore::Location)
+            || (inPasswords && holds(i, EntryStore::Password)))
             shown.push_back({ int(i) + 1, store.entry(i) });
     }
     const auto columns = [&](const Entry &entry) {

@@ -45,8 +45,8 @@ int restore(Companion &companion, QCommandLineParser &parser)
     const qsizetype count = records.store.count();
     if (const int status = companion.replaceEntries(records.store); status != Companion::Ok)
         return status;
-    companion.err() << "Restored " << count << " entries from " << QFileInfo(path).fileName() << "."
-                    << Qt::endl;
+    companion.err() << "Restored " << Companion::counted(count, "entry", "entries") << " from "
+                    << QFileInfo(path).fileName() << "." << Qt::endl;
     return Companion::Ok;
 }
 

@@ -83,10 +83,8 @@ QStringList EntryCommands::passwordNotes(const QString &password) const
     }
     sodium_memzero(typed.data(), size_t(typed.size()));
     QStringList notes;
-    if (others == 1)
-        notes.append(tr("Used by 1 other entry"));
-    else if (others > 1)
-        notes.append(tr("Used by %1 other entries").arg(others));
+    if (others > 0)
+        notes.append(tr("Used by %n other entries", nullptr, int(others)));
     if (!m_context.vault.MasterPassword().isEmpty() && password == m_context.vault.MasterPassword())
         notes.append(tr("Same as the master password"));
     return notes;
@@ -174,8 +172,7 @@ bool EntryCommands::MergeFile(FileMerge &file)
     const qsizetype changes = merge.theirChanges() + merge.conflicts().size();
     m_context.setStatus(modGlobals::SavedStatus(
         m_context.vault,
-        changes == 1 ? tr("Merged 1 change from the conflict copy.  Data saved.")
-                     : tr("Merged %1 changes from the conflict copy.  Data saved.").arg(changes)));
+        tr("Merged %n changes from the conflict copy.  Data saved.", nullptr, int(changes))));
     return true;
 }
 
@@ -192,7 +189,8 @@ bool EntryCommands::Restore(EntryStore &entries)
     followReplacedList();
     if (outcome == modGlobals::SaveOutcome::Saved)
         m_context.setStatus(modGlobals::SavedStatus(
-            m_context.vault, tr("Restored %1 entries.  Data saved.").arg(m_context.vault.count())));
+            m_context.vault,
+            tr("Restored %n entries.  Data saved.", nullptr, int(m_context.vault.count()))));
     return true;
 }
 

@@ -520,7 +520,7 @@ void Form1::findTextChanged()
     lstPass->filter()->setText(txtFind->text());
     if (txtFind->text().isEmpty())
         return;
-    SetStatus(tr("%1 of %2 entries").arg(lstPass->shownCount()).arg(m_vault.count()));
+    SetStatus(tr("%1 of %n entries", nullptr, int(m_vault.count())).arg(lstPass->shownCount()));
 }
 
 void Form1::copyFoundPassword()

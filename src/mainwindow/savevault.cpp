@@ -79,9 +79,8 @@ SaveOutcome keepMine(Vault &vault, Pending &pending, Vault::ReloadResult result,
 
 QString mergedText(qsizetype changes)
 {
-    return changes == 1
-        ? QCoreApplication::translate("SaveVault", "Merged 1 change made outside")
-        : QCoreApplication::translate("SaveVault", "Merged %1 changes made outside").arg(changes);
+    return QCoreApplication::translate("SaveVault", "Merged %n changes made outside", nullptr,
+                                       int(changes));
 }
 
 // Lets the user settle the conflicts, then writes the merge.

@@ -32,6 +32,13 @@ QStringList folders(const QString &programFolder)
 
 QString install(const QStringList &languages, const QStringList &folders)
 {
+    // English has texts of its own only where a number decides the form ("1 entry", "2
+    // entries"); they stand under any translation, which takes their place where it has one.
+    auto english = std::make_unique<QTranslator>(QCoreApplication::instance());
+    if (std::any_of(folders.cbegin(), folders.cend(), [&](const QString &folder) {
+            return english->load(ProgramName + u"_en"_qs, folder);
+        }))
+        QCoreApplication::installTranslator(english.release());
     for (const QString &language : languages) {
         if (isSourceLanguage(language))
             return {};

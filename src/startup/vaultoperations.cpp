@@ -196,8 +196,8 @@ void LoadVault(Form1 &main)
     if (unlocking)
         main.afterUnlock();
     else {
-        main.SetStatus(
-            QCoreApplication::translate("VaultOperations", "Loaded %1 entries").arg(vault.count()));
+        main.SetStatus(QCoreApplication::translate("VaultOperations", "Loaded %n entries", nullptr,
+                                                   int(vault.count())));
         main.afterFormLoad();
     }
     prepareLockGate(main);

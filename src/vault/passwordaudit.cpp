@@ -65,8 +65,8 @@ QList<Finding> audit(const EntryStore &entries, const QString &masterPassword,
         if (weak[size_t(row)])
             finding.reasons.append(QCoreApplication::translate("PasswordAudit", "weak"));
         if (const qsizetype shared = sharing.value(password); shared > 1)
-            finding.reasons.append(
-                QCoreApplication::translate("PasswordAudit", "reused by %1 entries").arg(shared));
+            finding.reasons.append(QCoreApplication::translate(
+                "PasswordAudit", "reused by %n entries", nullptr, int(shared)));
         if (!masterPassword.isEmpty() && password == master)
             finding.reasons.append(
                 QCoreApplication::translate("PasswordAudit", "same as the master password"));

@@ -235,7 +235,7 @@ void tst_Companion::refusalsChangeNothing_data()
                                  << u"You must enter a password"_qs;
     QTest::newRow("no such row") << QStringList { u"show"_qs, u"9"_qs, u"--password-stdin"_qs }
                                  << QByteArray("master pass\n") << 1
-                                 << u"there is no row 9; the vault has 1 entries"_qs;
+                                 << u"there is no row 9; the vault has 1 entry"_qs;
     QTest::newRow("not a row") << QStringList { u"show"_qs, u"x"_qs, u"--password-stdin"_qs }
                                << QByteArray("master pass\n") << 2
                                << u"\"x\" is not a row number; ls shows them"_qs;
@@ -344,11 +344,17 @@ void tst_Companion::listingAndFinding()
     QCOMPARE(table.out,
              u"#  User name  Location\n1  alice      www.a.example\n2  bob        /srv/bob\n"_qs);
     QVERIFY(!table.out.contains(u"pw-A"_qs));
-    QCOMPARE(run({ u"find"_qs, u"TAB"_qs, u"--format"_qs, u"tsv"_qs, u"--show-passwords"_qs,
-                   u"--password-stdin"_qs },
+    // As the window finds: a password's text only with --passwords.
+    QCOMPARE(run({ u"find"_qs, u"TAB"_qs, u"--password-stdin"_qs }, master).status, 1);
+    QCOMPARE(run({ u"find"_qs, u"TAB"_qs, u"--passwords"_qs, u"--format"_qs, u"tsv"_qs,
+                   u"--show-passwords"_qs, u"--password-stdin"_qs },
                  master)
                  .out,
              u"row\tusername\tpassword\tlocation\n2\tbob\ttab\\there\t/srv/bob\n"_qs);
+    QCOMPARE(
+        run({ u"find"_qs, u"SRV"_qs, u"--format"_qs, u"tsv"_qs, u"--password-stdin"_qs }, master)
+            .out,
+        u"row\tusername\tlocation\n2\tbob\t/srv/bob\n"_qs);
     QCOMPARE(run({ u"find"_qs, u"nobody"_qs, u"--password-stdin"_qs }, master).status, 1);
     const Result shown = run({ u"show"_qs, u"1"_qs, u"--password-stdin"_qs }, master);
     QCOMPARE(shown.out, u"Row: 1\nUsername: alice\nPassword: ****\nUsed At: www.a.example\n"_qs);
@@ -374,8 +380,27 @@ void tst_Companion::exportThenImportGivesTheSameEntries()
 
     QVERIFY(QFile::remove(vaultPath()));
     QCOMPARE(run({ u"init"_qs, u"--password-stdin"_qs }, "other\n").status, 0);
-    QCOMPARE(run({ u"import"_qs, csv, u"--password-stdin"_qs }, "other\n").status, 0);
+    const Result imported = run({ u"import"_qs, csv, u"--password-stdin"_qs }, "other\n");
+    QCOMPARE(imported.status, 0);
+    QVERIFY2(imported.err.contains(u"Imported 2 entries."_qs), qPrintable(imported.err));
     QCOMPARE(VaultFile::parse(vaultBytes()).entries, entries);
+
+    // The same file again adds nothing and says so; with one entry more, only that one.
+    const QByteArray once = vaultBytes();
+    const Result again = run({ u"import"_qs, csv, u"--password-stdin"_qs }, "other\n");
+    QCOMPARE(again.status, 1);
+    QVERIFY2(again.err.contains(u"skipped 2 entries the vault holds already"_qs),
+             qPrintable(again.err));
+    QCOMPARE(vaultBytes(), once);
+    QFile more(csv);
+    QVERIFY(more.open(QIODevice::Append));
+    more.write("\"\",carol,c-pass,https://c.example,\r\n");
+    more.close();
+    const Result added = run({ u"import"_qs, csv, u"--password-stdin"_qs }, "other\n");
+    QCOMPARE(added.status, 0);
+    QVERIFY2(added.err.contains(u"Imported 1 entry; skipped 2 entries the vault holds already."_qs),
+             qPrintable(added.err));
+    QCOMPARE(VaultFile::parse(vaultBytes()).entries.size(), 3);
 }
 
 void tst_Companion::importWithABadRowStoresNothing()

@@ -13,6 +13,8 @@ private Q_SLOTS:
 
     void theFirstLanguageWithATranslationWins_data();
     void theFirstLanguageWithATranslationWins();
+    void numbersChooseTheirForm_data();
+    void numbersChooseTheirForm();
 };
 
 void tst_Translations::theFirstLanguageWithATranslationWins_data()
@@ -42,6 +44,41 @@ void tst_Translations::theFirstLanguageWithATranslationWins()
     QCOMPARE(QCoreApplication::translate("frmPass", "Password Required"), caption);
     // The vault's own texts are never the translation's business.
     QCOMPARE(QCoreApplication::translate("frmPass", "data.enc"), u"data.enc"_qs);
+}
+
+void tst_Translations::numbersChooseTheirForm_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("texts"); // for 1, 2 and 0
+    // The list's own first text keeps its one wording in English, as it always had.
+    QTest::newRow("English") << u"en-GB"_qs
+                             << QStringList {
+                                    u"Loaded 1 entries|Restored 1 entry.  Data saved."_qs,
+                                    u"Loaded 2 entries|Restored 2 entries.  Data saved."_qs,
+                                    u"Loaded 0 entries|Restored 0 entries.  Data saved."_qs
+                                };
+    QTest::newRow("German")
+        << u"de-DE"_qs
+        << QStringList {
+               u"1 Eintrag geladen|1 Eintrag wiederhergestellt.  Daten gespeichert."_qs,
+               u"2 Eintr\u00e4ge geladen|2 Eintr\u00e4ge wiederhergestellt.  Daten gespeichert."_qs,
+               u"0 Eintr\u00e4ge geladen|0 Eintr\u00e4ge wiederhergestellt.  Daten gespeichert."_qs
+           };
+}
+
+void tst_Translations::numbersChooseTheirForm()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, texts);
+    Translations::install({ language }, Translations::folders(QStringLiteral(PROGRAM_FOLDER)));
+    const int counts[] = { 1, 2, 0 };
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(
+            QCoreApplication::translate("VaultOperations", "Loaded %n entries", nullptr, counts[i])
+                + u'|'
+                + QCoreApplication::translate("EntryCommands", "Restored %n entries.  Data saved.",
+                                              nullptr, counts[i]),
+            texts[i]);
 }
 
 QTEST_GUILESS_MAIN(tst_Translations)

@@ -1,6 +1,7 @@
 #include "support/vaultfixture.h"
 
 #include "mainwindow/form1.h"
+#include "platform/translations.h"
 #include "presentation/branding.h"
 #include "startup/frmpass.h"
 #include "startup/programstate.h"
@@ -21,6 +22,9 @@
 
 VaultFixture::VaultFixture()
 {
+    static const bool english [[maybe_unused]]
+        = Translations::install({ u"en"_qs }, { QStringLiteral(BUILT_TRANSLATIONS_FOLDER) })
+              .isEmpty();
     ResetProgramState();
     LoadBranding();
     // The vault, and no help document unless a test writes one.

@@ -14,7 +14,12 @@ foreach(translation ${translations})
     get_filename_component(name ${translation} NAME)
     set(copy ${WORK_DIR}/${name})
     configure_file(${translation} ${copy} COPYONLY)
-    execute_process(COMMAND ${LUPDATE} ${CORVELLE_LUPDATE_OPTIONS} -ts ${copy}
+    # English's own file holds only the texts with plural forms.
+    set(only)
+    if(name MATCHES "_en\\.ts$")
+        set(only -pluralonly)
+    endif()
+    execute_process(COMMAND ${LUPDATE} ${CORVELLE_LUPDATE_OPTIONS} ${only} -ts ${copy}
                     WORKING_DIRECTORY ${SOURCE_DIR}
                     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
     if(result)
