@@ -47,11 +47,17 @@ bool allPassed = true;
 QString only;
 
 // The groups of goals in the order they are printed; --only NAME measures just one.
-constexpr std::array Groups = { "decode", "decipher", "startup", "gate", "companion", "sort",
-                                "save",   "merge",    "undo",    "seal", "memory" };
+constexpr std::array Groups = { "decode", "decipher", "startup", "gate",   "companion", "sort",
+                                "save",   "merge",    "undo",    "find",   "report",    "seal",
+                                "memory" };
 
 bool wanted(const char *group)
 {
+    // A group this list does not name would never run in a whole run: that is a fault of the
+    // benchmark, said at once.
+    if (std::none_of(Groups.begin(), Groups.end(),
+                     [group](const char *listed) { return std::strcmp(listed, group) == 0; }))
+        qFatal("the group %s is not in the list of groups, so a whole run leaves it out", group);
     return only.isEmpty() || only == QLatin1StringView(group);
 }
 
