@@ -47,9 +47,9 @@ bool allPassed = true;
 QString only;
 
 // The groups of goals in the order they are printed; --only NAME measures just one.
-constexpr std::array Groups = { "decode", "decipher", "startup", "gate",   "companion", "sort",
-                                "save",   "merge",    "undo",    "find",   "report",    "seal",
-                                "memory" };
+constexpr std::array Groups
+    = { "decode", "decipher", "startup", "gate",   "companion", "sort",  "save",
+        "merge",  "undo",     "find",    "report", "seal",      "memory" };
 
 bool wanted(const char *group)
 {
@@ -609,19 +609,19 @@ int main(int argc, char *argv[])
         const QStringList typed = { QStringLiteral("ab"), QStringLiteral("abc") };
         int round = 0;
         qsizetype found = 0;
-        const auto times = interleaved(
-            { { [&] {
-                  const QString &text = typed[round % 2];
-                  for (const Entry &entry : entries)
-                      found += entry.username.contains(text, Qt::CaseInsensitive)
-                          || entry.location.contains(text, Qt::CaseInsensitive);
-              } },
-              { [&] {
-                   filter.setText(typed[round % 2]);
-                   found += filter.rowCount();
-               },
-                [&] { ++round; } } },
-            repetitions * 3);
+        const auto times
+            = interleaved({ { [&] {
+                                const QString &text = typed[round % 2];
+                                for (const Entry &entry : entries)
+                                    found += entry.username.contains(text, Qt::CaseInsensitive)
+                                        || entry.location.contains(text, Qt::CaseInsensitive);
+                            } },
+                            { [&] {
+                                 filter.setText(typed[round % 2]);
+                                 found += filter.rowCount();
+                             },
+                              [&] { ++round; } } },
+                          repetitions * 3);
         report("a keystroke in the find bar / QString::contains over the strings",
                times[1] / times[0], 2);
         figure("a keystroke in the find bar at 100,000 entries (goal below 16 ms)", times[1], "ms");

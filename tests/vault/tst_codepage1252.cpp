@@ -1,10 +1,50 @@
 #include "vault/cipher.h"
 #include "vault/codepage1252.h"
+#include "vault/vaultfile.h"
+#include "vault/vaulttext.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <iconv.h>
+#include <optional>
 #include <vector>
+
+namespace {
+
+// The system's own converter (glibc's iconv): a reference written apart from ours.
+class Converter
+{
+public:
+    Converter(const char *to, const char *from)
+        : m_handle(::iconv_open(to, from))
+    { }
+    ~Converter()
+    {
+        if (m_handle != iconv_t(-1))
+            ::iconv_close(m_handle);
+    }
+    bool ready() const { return m_handle != iconv_t(-1); }
+    // The converted bytes, or nothing when the input has no conversion.
+    std::optional<QByteArray> convert(QByteArray in)
+    {
+        ::iconv(m_handle, nullptr, nullptr, nullptr, nullptr);
+        QByteArray out(16, '\0');
+        char *inAt = in.data();
+        char *outAt = out.data();
+        size_t inLeft = size_t(in.size());
+        size_t outLeft = size_t(out.size());
+        if (::iconv(m_handle, &inAt, &inLeft, &outAt, &outLeft) == size_t(-1) || inLeft != 0)
+            return std::nullopt;
+        out.resize(out.size() - qsizetype(outLeft));
+        return out;
+    }
+
+private:
+    iconv_t m_handle;
+};
+
+} // namespace
 
 class tst_Codepage1252 : public QObject
 {
@@ -12,6 +52,8 @@ class tst_Codepage1252 : public QObject
 
 private Q_SLOTS:
     void everyByteRoundTrips();
+    void everyEntryMatchesTheSystemsCodePage();
+    void everyStorableCharacterRoundTripsThroughAVault();
     void highBytes_data();
     void highBytes();
     void unencodableCharacters();
@@ -30,6 +72,64 @@ void tst_Codepage1252::everyByteRoundTrips()
     QCOMPARE(text.size(), 256);
     QCOMPARE(Codepage1252::firstUnencodable(text), -1);
     QCOMPARE(Codepage1252::encode(text), all);
+}
+
+void tst_Codepage1252::everyEntryMatchesTheSystemsCodePage()
+{
+    Converter toUnicode("UTF-16LE", "CP1252");
+    Converter toBytes("CP1252", "UTF-16LE");
+    QVERIFY(toUnicode.ready() && toBytes.ready());
+    // Every byte: the character the code page gives it; for the five it leaves undefined, the
+    // vault's own rule, the C1 control of the same value.
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::optional<QByteArray> reference = toUnicode.convert(QByteArray(1, char(byte)));
+        const char16_t expected = reference
+            ? char16_t(uchar((*reference)[0]) | uchar((*reference)[1]) << 8)
+            : char16_t(byte);
+        QVERIFY2(reference.has_value() != Codepage1252::isUndefined(uchar(byte)),
+                 qPrintable(QString::number(byte, 16)));
+        QCOMPARE(Codepage1252::toUnicodeValue(uchar(byte)), expected);
+    }
+    // Every character of the Basic Multilingual Plane: a byte exactly when the code page has
+    // one, and that byte (the five C1 controls by the vault's rule).
+    for (int character = 0; character < 0x10000; ++character) {
+        if (character >= 0xD800 && character <= 0xDFFF)
+            continue;
+        const std::optional<QByteArray> reference
+            = toBytes.convert(QByteArray(1, char(character & 0xFF)) + char(character >> 8));
+        uchar byte = 0;
+        const bool ours = Codepage1252::fromUnicode(char16_t(character), &byte);
+        if (character < 0x100 && Codepage1252::isUndefined(uchar(character))) {
+            QVERIFY(ours && byte == character);
+            continue;
+        }
+        QVERIFY2(ours == reference.has_value(), qPrintable(QString::number(character, 16)));
+        if (ours)
+            QCOMPARE(int(byte), int(uchar(reference->at(0))));
+    }
+}
+
+void tst_Codepage1252::everyStorableCharacterRoundTripsThroughAVault()
+{
+    // Each character the vault can hold, in each field, written and read back one by one.
+    QString all;
+    for (int byte = 0; byte < 256; ++byte) {
+        const QChar character = Codepage1252::toUnicode(uchar(byte));
+        if (VaultText::entryProblem({ character, character, character, {} }).isEmpty())
+            all.append(character);
+    }
+    QVERIFY(all.size() > 200);
+    QVERIFY(all.contains(u'\u20AC') && all.contains(u'\u00DF') && all.contains(u'\u0160'));
+    const Entry entry { all, all, all, {} };
+    const VaultContents read = VaultFile::parse(VaultFile::serialize(all, { entry }));
+    QCOMPARE(read.firstLine, all);
+    QCOMPARE(read.entries.size(), 1);
+    for (const QString *field :
+         { &read.entries[0].username, &read.entries[0].password, &read.entries[0].location }) {
+        QCOMPARE(field->size(), all.size());
+        for (qsizetype i = 0; i < all.size(); ++i)
+            QCOMPARE(field->at(i), all.at(i));
+    }
 }
 
 void tst_Codepage1252::highBytes_data()
