@@ -8,6 +8,9 @@
 
 namespace {
 
+const QStringList Fields
+    = { QStringLiteral("username"), QStringLiteral("password"), QStringLiteral("location") };
+
 // `clip --hold FIELD`: the copy of the program that keeps a value on the clipboard in the
 // background after `clip --timeout 0`.
 int holdClipboard(Companion &companion, const QString &field)
@@ -45,6 +48,7 @@ void describeClip(QCommandLineParser &parser)
     parser.addOption(hold);
     parser.addPositionalArgument(u"ROW"_qs, u"The entry's row number."_qs);
     parser.addPositionalArgument(u"FIELD"_qs, u"username, password (the default) or location."_qs);
+    Companion::offerChoices(u"FIELD"_qs, Fields);
 }
 
 int clip(Companion &companion, QCommandLineParser &parser)
@@ -55,8 +59,7 @@ int clip(Companion &companion, QCommandLineParser &parser)
     if (positional.isEmpty() || positional.size() > 2)
         return companion.fail(Companion::Usage, u"clip needs the ROW, and may name the field"_qs);
     const QString field = positional.value(1, u"password"_qs);
-    const QStringList fields = { u"username"_qs, u"password"_qs, u"location"_qs };
-    if (!fields.contains(field))
+    if (!Fields.contains(field))
         return companion.fail(Companion::Usage,
                               QStringLiteral("unknown field \"%1\"; use username, password or "
                                              "location")

@@ -7,6 +7,7 @@
 #include "vault/passwordgenerator.h"
 #include "vault/sealedvault.h"
 #include "vault/vault.h"
+#include "vault/vaultbackups.h"
 #include "vault/vaultlocation.h"
 #include "version/corvelleversion.h"
 
@@ -92,6 +93,14 @@ int Companion::runCommand(const QStringList &arguments)
         if (script.isEmpty())
             return fail(Usage, u"--completion takes bash, zsh or fish"_qs);
         m_out << script << Qt::flush;
+        return Ok;
+    }
+    // For the completions: the backups a restore can name. Their names are no secret, so no
+    // password is asked for.
+    if (name == u"--backup-names") {
+        for (const QString &backup : VaultBackups(vaultFolder()).names())
+            m_out << backup << '\n';
+        m_out.flush();
         return Ok;
     }
     if (name == u"--version") {
@@ -407,8 +416,15 @@ QString oneOf(QStringList words)
 
 } // namespace
 
+QHash<QString, QStringList> &Companion::choices()
+{
+    static QHash<QString, QStringList> offered;
+    return offered;
+}
+
 QCommandLineOption Companion::formatOption(const QStringList &formats)
 {
+    offerChoices(u"format"_qs, formats);
     QStringList described = formats;
     described.first() += u" (the default)"_qs;
     return QCommandLineOption(u"format"_qs, oneOf(described) + u'.', u"FORMAT"_qs, formats.first());

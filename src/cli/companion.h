@@ -5,6 +5,7 @@
 #include "vault/vault.h"
 
 #include <QCommandLineOption>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -95,6 +96,13 @@ public:
     static QCommandLineOption lengthOption();
     // --format FORMAT, one of the formats; the first is the default.
     static QCommandLineOption formatOption(const QStringList &formats);
+    // The words an option (by its name) or an argument (by its value name, FIELD say) takes, as
+    // the commands describe them: the completions offer them.
+    static QHash<QString, QStringList> &choices();
+    static void offerChoices(const QString &name, const QStringList &words)
+    {
+        choices().insert(name, words);
+    }
 
 private:
     int runCommand(const QStringList &arguments);

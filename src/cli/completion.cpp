@@ -6,34 +6,61 @@
 
 namespace {
 
-// What a command's help names: its long options, and whether its argument is a file.
+// An option or an argument as a command's help names it, with the words it takes where it takes
+// one of a few.
+struct Word
+{
+    QString name; // "--format", or an argument's value name ("FIELD")
+    bool takesValue = false;
+    QStringList choices;
+};
+
+// What a command's help names: its long options and its arguments.
 struct CommandWords
 {
     QString name;
     QString summary;
-    QStringList options;
-    bool takesFile = false;
+    QList<Word> options;
+    QList<Word> arguments;
 };
+
+bool isFile(const Word &argument)
+{
+    return argument.name == u"FILE" || argument.name == u"BACKUP";
+}
 
 QList<CommandWords> commandWords()
 {
     QList<CommandWords> all;
-    static const QRegularExpression option(QStringLiteral("(--[a-z][a-z-]*)"));
+    static const QRegularExpression option(
+        QStringLiteral("^\\s+(?:-\\w, )?(--[a-z][a-z-]*)(?: <([A-Z]+)>)?"),
+        QRegularExpression::MultilineOption);
+    static const QRegularExpression argument(QStringLiteral("^\\s+([A-Z][A-Z.a-z]*)\\s"),
+                                             QRegularExpression::MultilineOption);
     for (const CompanionCommand &command : companionCommands()) {
         QCommandLineParser parser;
         parser.addOption(QCommandLineOption({ u"h"_qs, u"help"_qs }, u"Show this help."_qs));
+        Companion::choices().clear();
         command.describe(parser);
+        const QHash<QString, QStringList> choices = Companion::choices();
         const QString help = parser.helpText();
         CommandWords words {
-            QString::fromLatin1(command.name), QString::fromLatin1(command.summary), {}, false
+            QString::fromLatin1(command.name), QString::fromLatin1(command.summary), {}, {}
         };
-        const QString options = help.mid(help.indexOf(u"Options:"));
+        const qsizetype optionsAt = help.indexOf(u"Options:");
+        const qsizetype argumentsAt = help.indexOf(u"Arguments:");
+        const QString options = help.mid(optionsAt, argumentsAt < 0 ? -1 : argumentsAt - optionsAt);
         for (const QRegularExpressionMatch &match : option.globalMatch(options)) {
-            if (!words.options.contains(match.captured(1)))
-                words.options.append(match.captured(1));
+            const QString name = match.captured(1);
+            words.options.append({ name, match.hasCaptured(2), choices.value(name.mid(2)) });
         }
-        const QString arguments = QString::fromLatin1(command.arguments);
-        words.takesFile = arguments.contains(u"FILE") || arguments.contains(u"BACKUP");
+        if (argumentsAt >= 0) {
+            for (const QRegularExpressionMatch &match :
+                 argument.globalMatch(help.mid(argumentsAt))) {
+                const QString name = match.captured(1);
+                words.arguments.append({ name, true, choices.value(name) });
+            }
+        }
         all.append(words);
     }
     return all;
@@ -44,16 +71,43 @@ QString quotedForShell(QString text)
     return u'\'' + text.replace(u'\'', u"'\\''"_qs) + u'\'';
 }
 
+QStringList namesOf(const QList<Word> &words, bool takingValues)
+{
+    QStringList names;
+    for (const Word &word : words) {
+        if (word.takesValue == takingValues)
+            names.append(word.name);
+    }
+    return names;
+}
+
 QString bash(const QList<CommandWords> &commands)
 {
     QStringList names;
     for (const CommandWords &command : commands)
         names.append(command.name);
-    QString script = u"# bash completion for corvelle-cli; made by corvelle-cli --completion bash\n"
-                     "_corvelle_cli()\n{\n"
-                     "    local current=${COMP_WORDS[COMP_CWORD]}\n"
-                     "    if (( COMP_CWORD == 1 )); then\n"
-                     "        COMPREPLY=( $(compgen -W \""_qs
+    QString script
+        = u"# bash completion for corvelle-cli; made by corvelle-cli --completion bash\n"
+          "\n"
+          "# Which argument the word being completed is (0 for the first), given the options that\n"
+          "# take a value.\n"
+          "_corvelle_cli_argument()\n{\n"
+          "    local i word n=0\n"
+          "    for (( i = 2; i < COMP_CWORD; i++ )); do\n"
+          "        word=${COMP_WORDS[i]}\n"
+          "        if [[ \" $1 \" == *\" $word \"* ]]; then\n"
+          "            (( i++ ))\n"
+          "        elif [[ $word != -* ]]; then\n"
+          "            (( n++ ))\n"
+          "        fi\n"
+          "    done\n"
+          "    echo $n\n"
+          "}\n"
+          "\n"
+          "_corvelle_cli()\n{\n"
+          "    local current=${COMP_WORDS[COMP_CWORD]} previous=${COMP_WORDS[COMP_CWORD-1]}\n"
+          "    if (( COMP_CWORD == 1 )); then\n"
+          "        COMPREPLY=( $(compgen -W \""_qs
         + names.join(u' ')
         + u" --help --version\" -- \"$current\") )\n"
           "        return\n"
@@ -61,13 +115,48 @@ QString bash(const QList<CommandWords> &commands)
           "    case ${COMP_WORDS[1]} in\n"_qs;
     for (const CommandWords &command : commands) {
         script += u"        " + command.name + u")\n";
-        if (command.takesFile)
-            script += u"            if [[ $current != -* ]]; then\n"
-                      "                COMPREPLY=( $(compgen -f -- \"$current\") )\n"
-                      "                return\n"
-                      "            fi\n"_qs;
-        script += u"            COMPREPLY=( $(compgen -W \"" + command.options.join(u' ')
-            + u"\" -- \"$current\") )\n            ;;\n";
+        // The value of an option that takes one: its words, or nothing to offer.
+        QString values;
+        for (const Word &option : command.options) {
+            if (!option.takesValue)
+                continue;
+            values += u"                " + option.name + u") "
+                + (option.choices.isEmpty() ? QString()
+                                            : u"COMPREPLY=( $(compgen -W \""
+                           + option.choices.join(u' ') + u"\" -- \"$current\") ); ")
+                + u"return ;;\n";
+        }
+        if (!values.isEmpty())
+            script += u"            case $previous in\n" + values + u"            esac\n";
+        QStringList optionNames;
+        for (const Word &option : command.options)
+            optionNames.append(option.name);
+        script += u"            if [[ $current == -* ]]; then\n"
+                  "                COMPREPLY=( $(compgen -W \""_qs
+            + optionNames.join(u' ')
+            + u"\" -- \"$current\") )\n"
+              "                return\n"
+              "            fi\n"_qs;
+        QString arguments;
+        for (qsizetype i = 0; i < command.arguments.size(); ++i) {
+            const Word &argument = command.arguments[i];
+            QString reply;
+            if (!argument.choices.isEmpty())
+                reply = u"$(compgen -W \"" + argument.choices.join(u' ') + u"\" -- \"$current\")";
+            else if (argument.name == u"BACKUP")
+                reply = u"$(compgen -W \"$(corvelle-cli --backup-names 2>/dev/null)\" -- "
+                        "\"$current\") $(compgen -f -- \"$current\")"_qs;
+            else if (isFile(argument))
+                reply = u"$(compgen -f -- \"$current\")"_qs;
+            if (!reply.isEmpty())
+                arguments += u"                " + QString::number(i) + u") COMPREPLY=( " + reply
+                    + u" ) ;;\n";
+        }
+        if (!arguments.isEmpty())
+            script += u"            case $(_corvelle_cli_argument \""
+                + namesOf(command.options, true).join(u' ') + u"\") in\n" + arguments
+                + u"            esac\n";
+        script += u"            ;;\n"_qs;
     }
     script += u"    esac\n}\ncomplete -o filenames -F _corvelle_cli corvelle-cli\n"_qs;
     return script;
@@ -77,6 +166,12 @@ QString zsh(const QList<CommandWords> &commands)
 {
     QString script = u"#compdef corvelle-cli\n"
                      "# zsh completion for corvelle-cli; made by corvelle-cli --completion zsh\n"
+                     "_corvelle_cli_backups() {\n"
+                     "  local -a names\n"
+                     "  names=(${(f)\"$(corvelle-cli --backup-names 2>/dev/null)\"})\n"
+                     "  compadd -a names\n"
+                     "  _files\n"
+                     "}\n"
                      "_corvelle_cli() {\n"
                      "  local -a commands\n"
                      "  commands=(\n"_qs;
@@ -87,13 +182,32 @@ QString zsh(const QList<CommandWords> &commands)
               "    _describe -t commands 'corvelle-cli command' commands\n"
               "    return\n"
               "  fi\n"
-              "  case $words[2] in\n"_qs;
+              "  # The command's own words, as _arguments expects them: the command first.\n"
+              "  local command=$words[2]\n"
+              "  shift words\n"
+              "  (( CURRENT-- ))\n"
+              "  case $command in\n"_qs;
     for (const CommandWords &command : commands) {
         script += u"    " + command.name + u")\n      _arguments";
-        for (const QString &option : command.options)
-            script += u' ' + quotedForShell(option);
-        if (command.takesFile)
-            script += u" '*:file:_files'";
+        for (const Word &option : command.options) {
+            QString spec = option.name;
+            if (option.takesValue)
+                spec += u':' + option.name.mid(2) + u':'
+                    + (option.choices.isEmpty() ? u" "_qs
+                                                : u'(' + option.choices.join(u' ') + u')');
+            script += u' ' + quotedForShell(spec);
+        }
+        for (qsizetype i = 0; i < command.arguments.size(); ++i) {
+            const Word &argument = command.arguments[i];
+            const QString action = !argument.choices.isEmpty()
+                ? u'(' + argument.choices.join(u' ') + u')'
+                : argument.name == u"BACKUP" ? u"_corvelle_cli_backups"_qs
+                : isFile(argument)           ? u"_files"_qs
+                                             : u" "_qs;
+            script += u' '
+                + quotedForShell(QString::number(i + 1) + u':' + argument.name.toLower() + u':'
+                                 + action);
+        }
         script += u" ;;\n";
     }
     script += u"  esac\n}\n_corvelle_cli \"$@\"\n"_qs;
@@ -102,18 +216,55 @@ QString zsh(const QList<CommandWords> &commands)
 
 QString fish(const QList<CommandWords> &commands)
 {
-    QString script = u"# fish completion for corvelle-cli; made by corvelle-cli --completion fish\n"
-                     "complete -c corvelle-cli -f\n"
-                     "complete -c corvelle-cli -n __fish_use_subcommand -l help\n"
-                     "complete -c corvelle-cli -n __fish_use_subcommand -l version\n"_qs;
+    QString script
+        = u"# fish completion for corvelle-cli; made by corvelle-cli --completion fish\n"
+          "complete -c corvelle-cli -f\n"
+          "complete -c corvelle-cli -n __fish_use_subcommand -l help\n"
+          "complete -c corvelle-cli -n __fish_use_subcommand -l version\n"
+          "# Whether the word being completed is the command's argument of that number (0 for\n"
+          "# the first), given the options that take a value.\n"
+          "function __corvelle_cli_argument -a wanted\n"
+          "    set -l words (commandline -opc)\n"
+          "    set -l n 0\n"
+          "    set -l skip 0\n"
+          "    for word in $words[3..-1]\n"
+          "        if test $skip = 1\n"
+          "            set skip 0\n"
+          "        else if contains -- $word $argv[2..-1]\n"
+          "            set skip 1\n"
+          "        else if not string match -q -- '-*' $word\n"
+          "            set n (math $n + 1)\n"
+          "        end\n"
+          "    end\n"
+          "    test $n = $wanted\n"
+          "end\n"_qs;
     for (const CommandWords &command : commands) {
         script += u"complete -c corvelle-cli -n __fish_use_subcommand -a " + command.name + u" -d "
             + quotedForShell(command.summary) + u'\n';
         const QString when = u"'__fish_seen_subcommand_from " + command.name + u"'";
-        for (const QString &option : command.options)
-            script += u"complete -c corvelle-cli -n " + when + u" -l " + option.mid(2) + u'\n';
-        if (command.takesFile)
-            script += u"complete -c corvelle-cli -n " + when + u" -F\n";
+        for (const Word &option : command.options) {
+            script += u"complete -c corvelle-cli -n " + when + u" -l " + option.name.mid(2);
+            if (!option.choices.isEmpty())
+                script += u" -x -a " + quotedForShell(option.choices.join(u' '));
+            else if (option.takesValue)
+                script += u" -r"_qs;
+            script += u'\n';
+        }
+        const QString valueOptions = namesOf(command.options, true).join(u' ');
+        for (qsizetype i = 0; i < command.arguments.size(); ++i) {
+            const Word &argument = command.arguments[i];
+            const QString at = u"'__fish_seen_subcommand_from " + command.name
+                + u"; and __corvelle_cli_argument " + QString::number(i) + u' ' + valueOptions
+                + u"'";
+            if (!argument.choices.isEmpty())
+                script += u"complete -c corvelle-cli -n " + at + u" -a "
+                    + quotedForShell(argument.choices.join(u' ')) + u'\n';
+            else if (argument.name == u"BACKUP")
+                script += u"complete -c corvelle-cli -n " + at
+                    + u" -F -a '(corvelle-cli --backup-names 2>/dev/null)'\n";
+            else if (isFile(argument))
+                script += u"complete -c corvelle-cli -n " + at + u" -F\n";
+        }
     }
     return script;
 }

@@ -6,11 +6,20 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+namespace {
+
+// In the order of VaultMerge::Choice.
+const QStringList KeepChoices
+    = { QStringLiteral("mine"), QStringLiteral("theirs"), QStringLiteral("both") };
+
+} // namespace
+
 namespace CompanionCommands {
 
 void describeMerge(QCommandLineParser &parser)
 {
     parser.addOption(Companion::passwordStdinOption());
+    Companion::offerChoices(u"keep"_qs, KeepChoices);
     parser.addOption(QCommandLineOption(
         u"keep"_qs, u"Settle every conflict: keep mine, theirs or both."_qs, u"WHICH"_qs));
     parser.addPositionalArgument(u"FILE"_qs,
@@ -30,7 +39,7 @@ int merge(Companion &companion, QCommandLineParser &parser)
     if (parser.positionalArguments().size() != 1)
         return companion.fail(Companion::Usage, u"merge needs the FILE to merge"_qs);
     const QString keep = parser.value(u"keep"_qs);
-    static const QStringList choices { u"mine"_qs, u"theirs"_qs, u"both"_qs };
+    const QStringList &choices = KeepChoices;
     if (parser.isSet(u"keep"_qs) && !choices.contains(keep))
         return companion.fail(
             Companion::Usage,

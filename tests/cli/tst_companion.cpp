@@ -930,29 +930,34 @@ void tst_Companion::manualAndVersionNameEverything()
 
 void tst_Companion::completionsCompleteAPartialLine_data()
 {
-    // Each shell completes "corvelle-cli ba" to the command, and an option of merge. zsh's own
-    // completion functions are stood in for by ones that print what they are given.
+    // Each shell, with the script the companion makes for it, completes a partial line: zsh as
+    // it does on Tab (an interactive zsh on a pseudo-terminal), fish through its own
+    // "complete -C", bash through the function it calls with the words of the line.
     QTest::addColumn<QString>("shell");
-    QTest::addColumn<QString>("complete");
-    QTest::newRow("bash") << u"bash"_qs
-                          << u"source \"$1\"; COMP_WORDS=(corvelle-cli ba); COMP_CWORD=1; "
-                             "_corvelle_cli; printf '%s\\n' \"${COMPREPLY[@]}\"; "
-                             "COMP_WORDS=(corvelle-cli merge --ke); COMP_CWORD=2; "
-                             "_corvelle_cli; printf '%s\\n' \"${COMPREPLY[@]}\""_qs;
-    QTest::newRow("fish") << u"fish"_qs
-                          << u"source $argv[1]; complete -C 'corvelle-cli ba'; "
-                             "complete -C 'corvelle-cli merge --ke'"_qs;
-    QTest::newRow("zsh") << u"zsh"_qs
-                         << u"_describe() { print -l -- ${(P)${@[-1]}} }; "
-                            "_arguments() { print -l -- $@ }; "
-                            "words=(corvelle-cli ba); CURRENT=2; source $1; "
-                            "words=(corvelle-cli merge --ke); CURRENT=3; source $1"_qs;
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("offered");
+    const QList<std::pair<QString, QStringList>> lines = {
+        { u"corvelle-cli ba"_qs, { u"backups"_qs } },
+        { u"corvelle-cli ls --for"_qs, { u"--format"_qs } },
+        { u"corvelle-cli find x --format "_qs, { u"table"_qs, u"tsv"_qs, u"json"_qs } },
+        { u"corvelle-cli audit --format "_qs, { u"table"_qs, u"json"_qs } },
+        { u"corvelle-cli merge copy.enc --keep "_qs, { u"mine"_qs, u"theirs"_qs, u"both"_qs } },
+        { u"corvelle-cli clip 3 "_qs, { u"username"_qs, u"password"_qs, u"location"_qs } },
+        { u"corvelle-cli clip --timeout 5 3 "_qs, { u"username"_qs, u"password"_qs } },
+        { u"corvelle-cli restore "_qs, { u"data.enc.20260101-000000"_qs } },
+    };
+    for (const QString &shell : { u"bash"_qs, u"zsh"_qs, u"fish"_qs }) {
+        for (const auto &[line, offered] : lines)
+            QTest::addRow("%s: %s", qPrintable(shell), qPrintable(line))
+                << shell << line << offered;
+    }
 }
 
 void tst_Companion::completionsCompleteAPartialLine()
 {
     QFETCH(QString, shell);
-    QFETCH(QString, complete);
+    QFETCH(QString, line);
+    QFETCH(QStringList, offered);
     const QString program = QStandardPaths::findExecutable(shell);
     if (program.isEmpty())
         QSKIP("the shell is not installed");
@@ -964,18 +969,46 @@ void tst_Companion::completionsCompleteAPartialLine()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(script.out.toUtf8());
     }
+    // A backup for restore to offer, found by the companion the completion runs.
+    const QString backups = QFileInfo(vaultPath()).path() + u"/backups"_qs;
+    QVERIFY(QDir().mkpath(backups));
+    QFile backup(backups + u"/data.enc.20260101-000000"_qs);
+    QVERIFY(backup.open(QIODevice::WriteOnly));
+    backup.write(VaultFile::serialize(Master, {}));
+    backup.close();
+
     QProcess process;
-    const QStringList arguments = shell == u"zsh"
-        ? QStringList { u"-f"_qs, u"-c"_qs, complete, u"zsh"_qs, path }
-        : shell == u"fish" ? QStringList { u"-c"_qs, complete, path }
-                           : QStringList { u"-c"_qs, complete, u"bash"_qs, path };
-    process.start(program, arguments);
-    QVERIFY(process.waitForFinished(20000));
-    const QString out = QString::fromUtf8(process.readAllStandardOutput());
-    QVERIFY2(out.contains(u"backups"_qs),
-             qPrintable(out + QString::fromUtf8(process.readAllStandardError())));
-    QVERIFY2(out.contains(u"--keep"_qs) || out.contains(u"keep"_qs), qPrintable(out));
-    QVERIFY2(!out.contains(u"--show-passwords"_qs), qPrintable(out));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_DATA_HOME"_qs, m_folder->path());
+    const QString programs = QFileInfo(QString::fromLocal8Bit(CORVELLE_CLI)).path();
+    environment.insert(u"PATH"_qs, programs + u':' + environment.value(u"PATH"_qs));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(m_folder->path());
+    if (shell == u"zsh") {
+        process.start(QStringLiteral(ZSH_COMPLETES), { path, line, programs });
+    } else if (shell == u"fish") {
+        process.start(program,
+                      { u"--no-config"_qs, u"-c"_qs, u"source $argv[1]; complete -C $argv[2]"_qs,
+                        path, line });
+    } else {
+        // The words as bash splits the line, the last one empty after a blank.
+        process.start(program,
+                      { u"-c"_qs,
+                        u"source \"$1\"; read -ra COMP_WORDS <<< \"$2\"; "
+                        "[[ $2 == *' ' ]] && COMP_WORDS+=(''); "
+                        "COMP_CWORD=$(( ${#COMP_WORDS[@]} - 1 )); _corvelle_cli; "
+                        "printf '%s\\n' \"${COMPREPLY[@]}\""_qs,
+                        u"bash"_qs, path, line });
+    }
+    QVERIFY(process.waitForFinished(30000));
+    QStringList words;
+    for (const QString &each : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n'))
+        words.append(each.section(u'\t', 0, 0).trimmed());
+    for (const QString &word : offered)
+        QVERIFY2(words.contains(word),
+                 qPrintable(words.join(u' ') + u" / "_qs
+                            + QString::fromUtf8(process.readAllStandardError())));
+    QVERIFY2(!words.contains(u"--show-passwords"_qs), qPrintable(words.join(u' ')));
 }
 
 QTEST_GUILESS_MAIN(tst_Companion)
