@@ -16,8 +16,12 @@ QString roff(QString text)
     return text;
 }
 
+// The options every command that opens the vault shares: described once, not under each.
+const QStringList CommonOptions
+    = { QStringLiteral("-h, --help"), QStringLiteral("--password-stdin") };
+
 // The options and arguments of a command's help, as tagged paragraphs: each entry's name in bold,
-// its description under it, continuation lines joined.
+// its description under it, continuation lines joined; the common options are left out.
 QString entriesOf(const QString &help, const QString &heading)
 {
     const qsizetype start = help.indexOf(heading + u":\n");
@@ -27,7 +31,7 @@ QString entriesOf(const QString &help, const QString &heading)
     QString name;
     QString description;
     const auto flush = [&] {
-        if (!name.isEmpty())
+        if (!name.isEmpty() && !CommonOptions.contains(name))
             out += u".TP\n.B " + roff(name) + u'\n' + roff(description.simplified()) + u'\n';
         name.clear();
         description.clear();
@@ -63,14 +67,22 @@ QString Companion::manualPage()
           ".br\n.B corvelle\\-cli \\-\\-help\n.br\n.B corvelle\\-cli \\-\\-version\n"
           ".SH DESCRIPTION\n"_qs
         + roff(u"corvelle-cli reaches the vault of the window program, corvelle, without a "
-               "window: the same file, the same checks and the same lock, so that it never "
-               "changes a vault that Corvelle has open. The vault is data.enc next to the "
+               "window: the same file, the same checks and the same lock. Only one program at a "
+               "time changes the vault: a command that writes refuses while Corvelle has the "
+               "vault open, and a Corvelle started while a command writes says so and closes "
+               "without changing the file. The vault is data.enc next to the "
                "program when one is there, otherwise in $XDG_DATA_HOME/Corvelle (normally "
                "~/.local/share/Corvelle). The master password is asked for on the terminal "
                "without echo, or read from standard input with --password-stdin; an entry's "
                "password never goes on the command line. Every command that writes keeps the "
                "version it replaces in the folder backups beside the vault."_qs)
-        + u"\n.SH COMMANDS\n"_qs;
+        + u"\n.SH COMMON OPTIONS\n"_qs
+        + u".TP\n.B \\-h, \\-\\-help\nDescribe the command, its options and its arguments.\n"
+          ".TP\n.B \\-\\-password\\-stdin\nRead the master password from the first line of "
+          "standard input instead of asking on the terminal; a command that asks for another "
+          "password (an entry's new password, another copy's master password) reads it from "
+          "the next line. Every command that opens the vault takes it.\n"_qs
+        + u".SH COMMANDS\n"_qs;
     for (const CompanionCommand &command : companionCommands()) {
         QCommandLineParser parser;
         parser.setApplicationDescription(QString());

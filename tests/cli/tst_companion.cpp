@@ -923,9 +923,12 @@ void tst_Companion::manualAndVersionNameEverything()
                      qPrintable(name + u' ' + match.captured(1)));
         }
     }
-    for (const char *section :
-         { ".SH EXIT STATUS", ".SH ENVIRONMENT", "CORVELLE_ALLOW_DEBUG", "XDG_DATA_HOME" })
+    for (const char *section : { ".SH COMMON OPTIONS", ".SH EXIT STATUS", ".SH ENVIRONMENT",
+                                 "CORVELLE_ALLOW_DEBUG", "XDG_DATA_HOME" })
         QVERIFY2(manual.out.contains(QLatin1StringView(section)), section);
+    // The options every command shares are described once, not under each command.
+    QCOMPARE(manual.out.count(u".B \\-\\-password\\-stdin\n"_qs), 1);
+    QCOMPARE(manual.out.count(u"\\-h, \\-\\-help"_qs), 1);
 }
 
 void tst_Companion::completionsCompleteAPartialLine_data()
