@@ -41,7 +41,7 @@
     </message>
     <message>
         <source>Same as the master password</source>
-        <translation>Gleich dem Hauptpasswort</translation>
+        <translation>Identisch mit dem Hauptpasswort</translation>
     </message>
     <message>
         <source>Could not undo %1: the entry is no longer in the list.</source>
@@ -93,7 +93,7 @@
     </message>
     <message>
         <source>Copied Location %1</source>
-        <translation>Ort kopiert: %1</translation>
+        <translation>Adresse kopiert: %1</translation>
     </message>
     <message>
         <source>You must first select a row to copy from.</source>
@@ -105,7 +105,7 @@
     </message>
     <message>
         <source>Opening Location...</source>
-        <translation>Ort wird geöffnet …</translation>
+        <translation>Adresse wird geöffnet …</translation>
     </message>
     <message>
         <source>Are you sure you want to delete the following information?<byte value="xd"/>
@@ -121,7 +121,7 @@ Verwendet bei: %3</translation>
     </message>
     <message>
         <source>Nothing was copied: the desktop offers no clipboard.</source>
-        <translation>Nichts wurde kopiert: Die Arbeitsumgebung bietet keine Zwischenablage.</translation>
+        <translation>Es wurde nichts kopiert: Die Arbeitsumgebung bietet keine Zwischenablage.</translation>
     </message>
     <message numerus="yes">
         <source>Used by %n other entries</source>
@@ -180,7 +180,7 @@ Verwendet bei: %3</translation>
     </message>
     <message>
         <source>Website/Location</source>
-        <translation>Website/Ort</translation>
+        <translation>Website/Adresse</translation>
     </message>
 </context>
 <context>
@@ -211,7 +211,7 @@ Verwendet bei: %3</translation>
     </message>
     <message>
         <source>Copy Used At</source>
-        <translation>Ort kopieren</translation>
+        <translation>Adresse kopieren</translation>
     </message>
     <message>
         <source>Entries</source>
@@ -271,7 +271,7 @@ Verwendet bei: %3</translation>
     </message>
     <message>
         <source>Goto &quot;Used At&quot; Location</source>
-        <translation>Ort unter „Verwendet bei“ öffnen</translation>
+        <translation>Adresse unter „Verwendet bei“ öffnen</translation>
     </message>
     <message>
         <source>Find...</source>
@@ -303,7 +303,7 @@ Verwendet bei: %3</translation>
     </message>
     <message>
         <source>Selected Used At Location</source>
-        <translation>Ausgewählten Ort</translation>
+        <translation>Ausgewählte Adresse</translation>
     </message>
     <message>
         <source>Clear Clipboard</source>
@@ -473,11 +473,11 @@ Sie enthält Änderungen, die anderswo zur selben Zeit wie andere hier gemacht w
     </message>
     <message>
         <source>same as the master password</source>
-        <translation>gleich dem Hauptpasswort</translation>
+        <translation>identisch mit dem Hauptpasswort</translation>
     </message>
     <message>
         <source>no location</source>
-        <translation>kein Ort</translation>
+        <translation>keine Adresse</translation>
     </message>
     <message numerus="yes">
         <source>reused by %n entries</source>
@@ -541,11 +541,11 @@ Sie enthält Änderungen, die anderswo zur selben Zeit wie andere hier gemacht w
     <name>QtPlatform</name>
     <message>
         <source>Could not open the location: &quot;%1&quot; begins with &quot;-&quot; and is not a file or folder that exists.</source>
-        <translation>Der Ort konnte nicht geöffnet werden: „%1“ beginnt mit „-“ und ist keine vorhandene Datei und kein vorhandener Ordner.</translation>
+        <translation>Die Adresse konnte nicht geöffnet werden: „%1“ beginnt mit „-“ und ist keine vorhandene Datei und kein vorhandener Ordner.</translation>
     </message>
     <message>
         <source>Could not open the location: the desktop&apos;s opener (xdg-open) could not be started.</source>
-        <translation>Der Ort konnte nicht geöffnet werden: Das Öffnungsprogramm der Arbeitsumgebung (xdg-open) konnte nicht gestartet werden.</translation>
+        <translation>Die Adresse konnte nicht geöffnet werden: Das Öffnungsprogramm der Arbeitsumgebung (xdg-open) konnte nicht gestartet werden.</translation>
     </message>
 </context>
 <context>
@@ -609,7 +609,7 @@ Abbrechen: jetzt nichts speichern.</translation>
     </message>
     <message>
         <source>Saved %1; the other version is in the backups folder.</source>
-        <translation>Gespeichert %1; die andere Fassung liegt im Ordner „backups“.</translation>
+        <translation>Am %1 gespeichert; die andere Fassung liegt im Ordner „backups“.</translation>
     </message>
     <message>
         <source>%1.  Data saved.</source>
@@ -617,7 +617,7 @@ Abbrechen: jetzt nichts speichern.</translation>
     </message>
     <message>
         <source>Saved %1</source>
-        <translation>Gespeichert %1</translation>
+        <translation>Am %1 gespeichert</translation>
     </message>
     <message>
         <source>%1  No backup was kept: %2</source>
@@ -651,23 +651,23 @@ Abbrechen: jetzt nichts speichern.</translation>
     </message>
     <message>
         <source>its header names a key derivation this program does not know</source>
-        <translation>ihr Kopf nennt eine Schlüsselableitung, die dieses Programm nicht kennt</translation>
+        <translation>ihr Dateikopf nennt eine Schlüsselableitung, die dieses Programm nicht kennt</translation>
     </message>
     <message>
         <source>its header asks for %1 MiB of memory to open it, which is not a sensible amount</source>
-        <translation>ihr Kopf verlangt zum Öffnen %1 MiB Speicher, was keine sinnvolle Menge ist</translation>
+        <translation>ihr Dateikopf verlangt zum Öffnen %1 MiB Speicher, was keine sinnvolle Menge ist</translation>
     </message>
     <message>
         <source>its header asks for %1 passes of the key derivation, which is not a sensible number</source>
-        <translation>ihr Kopf verlangt %1 Durchläufe der Schlüsselableitung, was keine sinnvolle Zahl ist</translation>
+        <translation>ihr Dateikopf verlangt %1 Durchläufe der Schlüsselableitung, was keine sinnvolle Zahl ist</translation>
     </message>
     <message>
         <source>its header has an empty salt</source>
-        <translation>ihr Kopf hat ein leeres Salt</translation>
+        <translation>ihr Dateikopf hat ein leeres Salt</translation>
     </message>
     <message>
         <source>its header asks for %1 MiB of memory to open it, which this machine cannot give</source>
-        <translation>ihr Kopf verlangt zum Öffnen %1 MiB Speicher, die dieser Rechner nicht bereitstellen kann</translation>
+        <translation>ihr Dateikopf verlangt zum Öffnen %1 MiB Speicher, die dieser Rechner nicht bereitstellen kann</translation>
     </message>
 </context>
 <context>
@@ -962,7 +962,7 @@ Abbrechen: jetzt nichts speichern.</translation>
     <name>frmAdd</name>
     <message>
         <source>Username:</source>
-        <translation>Benutzer:</translation>
+        <translation>Benutzername:</translation>
     </message>
     <message>
         <source>Username</source>
@@ -1104,7 +1104,7 @@ Abbrechen: jetzt nichts speichern.</translation>
     </message>
     <message>
         <source>User name: %1    Password: %2    Location: %3</source>
-        <translation>Benutzername: %1    Passwort: %2    Ort: %3</translation>
+        <translation>Benutzername: %1    Passwort: %2    Adresse: %3</translation>
     </message>
 </context>
 <context>
@@ -1257,7 +1257,7 @@ Bitte geben Sie ein Passwort ein, das Sie nicht vergessen.</translation>
     </message>
     <message>
         <source>Website/Location</source>
-        <translation>Website/Ort</translation>
+        <translation>Website/Adresse</translation>
     </message>
     <message>
         <source>Reasons</source>
@@ -1382,15 +1382,15 @@ Beim Versiegeln wird die Datei mit Ihrem Hauptpasswort verschlüsselt, sodass ei
     </message>
     <message>
         <source>Clear copied passwords after (seconds):</source>
-        <translation>Kopierte Passwörter leeren nach (Sekunden):</translation>
+        <translation>Kopierte Passwörter aus der Zwischenablage entfernen nach (Sekunden):</translation>
     </message>
     <message>
         <source>Clear copied user names and locations too</source>
-        <translation>Kopierte Benutzernamen und Orte ebenfalls leeren</translation>
+        <translation>Kopierte Benutzernamen und Adressen ebenfalls aus der Zwischenablage entfernen</translation>
     </message>
     <message>
         <source>Lock after this many idle minutes:</source>
-        <translation>Sperren nach so vielen Minuten ohne Aktivität:</translation>
+        <translation>Bei Inaktivität sperren nach (Minuten):</translation>
     </message>
     <message>
         <source>Lock when the session locks</source>

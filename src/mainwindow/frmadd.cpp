@@ -49,6 +49,8 @@ frmAdd::frmAdd()
     SkinLabel3 = makeLabel(this, "SkinLabel3", tr("Website:"), Twips::rect(120, 960, 1155, 255));
     txtWebsite
         = Controls::textBox(this, "txtWebsite", tr("Website"), Twips::rect(1320, 900, 3255, 315));
+    Controls::fitLabels(
+        { { SkinLabel1, txtUsername }, { SkinLabel2, txtPassword }, { SkinLabel3, txtWebsite } });
     SkinLabel1->setBuddy(txtUsername);
     SkinLabel2->setBuddy(txtPassword);
     SkinLabel3->setBuddy(txtWebsite);

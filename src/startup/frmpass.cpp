@@ -101,6 +101,8 @@ frmPass::frmPass(Form1 &main)
                                Twips::rect(1740, 2400, 4995, 315));
     cmdOK = makeButton(this, "cmdOK", tr("Ok"), Twips::rect(4500, 1260, 1095, 495));
     cmdCancel = makeButton(this, "cmdCancel", tr("Cancel"), Twips::rect(5700, 1260, 1035, 495));
+    Controls::fitButtonRow({ cmdOK, cmdCancel });
+    Controls::fitLabels({ { SkinLabel2, txtPass } });
     SkinLabel2->setBuddy(txtPass);
     SkinLabel3->setBuddy(txtPass2);
     // Left of the buttons, where both modes leave room.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,9 +8,11 @@
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
+#include <QStyle>
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 // Controls carry the names they always had, so that tests and the colour pass find them.
 namespace Controls {
@@ -81,6 +84,71 @@ inline void bringForward(QWidget *window)
         window->show();
     window->raise();
     window->activateWindow();
+}
+
+// The width a caption needs in its control: the text, and for a button the style's frame and air
+// around it; 0 for a control whose caption wraps or is not plain text.
+inline int captionWidth(const QWidget *control)
+{
+    if (const auto *button = qobject_cast<const QAbstractButton *>(control)) {
+        if (button->text().isEmpty())
+            return 0;
+        const QStyle *style = button->style();
+        const int text
+            = button->fontMetrics().horizontalAdvance(QString(button->text()).remove(u'&'));
+        // A check box or radio button has its indicator before the text; its size hint has it.
+        if (!qobject_cast<const QPushButton *>(control))
+            return button->sizeHint().width();
+        // The style's own measure, less the least width it gives every button.
+        return std::min(
+            button->sizeHint().width(),
+            text + 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button)
+                + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
+    }
+    if (const auto *label = qobject_cast<const QLabel *>(control)) {
+        if (label->wordWrap() || label->text().isEmpty() || Qt::mightBeRichText(label->text())
+            || label->text().contains(u'\n'))
+            return 0;
+        return label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin();
+    }
+    return 0;
+}
+
+// The windows placed in twips were drawn for their English captions. A translation's longer ones
+// get room: the buttons of a row, left to right, grow to the left as far as their captions need,
+// keeping the row's right edge; captions that fit leave every button where it is.
+inline void fitButtonRow(std::initializer_list<QAbstractButton *> row)
+{
+    const std::vector<QAbstractButton *> buttons(row);
+    std::vector<QRect> places;
+    for (const QAbstractButton *button : buttons)
+        places.push_back(button->geometry());
+    for (size_t i = buttons.size(); i-- > 0;) {
+        QRect &place = places[i];
+        if (i + 1 < buttons.size()) {
+            // The gap to the next button, as drawn, stays.
+            const int gap = buttons[i + 1]->geometry().left() - place.right();
+            place.moveRight(std::min(place.right(), places[i + 1].left() - gap));
+        }
+        place.setLeft(std::min(place.left(), place.right() + 1 - captionWidth(buttons[i])));
+    }
+    for (size_t i = 0; i < buttons.size(); ++i)
+        buttons[i]->setGeometry(places[i]);
+}
+
+// The same for labels before their boxes: the labels all grow to the widest caption's need, and
+// the boxes give up that room and keep their right edge.
+inline void fitLabels(std::initializer_list<std::pair<QLabel *, QWidget *>> rows)
+{
+    int wider = 0;
+    for (const auto &[label, box] : rows)
+        wider = std::max(wider, captionWidth(label) - label->width());
+    if (wider <= 0)
+        return;
+    for (const auto &[label, box] : rows) {
+        label->resize(label->width() + wider, label->height());
+        box->setGeometry(box->geometry().adjusted(wider, 0, 0, 0));
+    }
 }
 
 // A push button of a laid-out window, known by its control name.

@@ -26,7 +26,7 @@ MAIN = "Corvelle von Corvelle Software"
 WINDOWS = [
     ("push button", "Hinzufügen", "Eintrag hinzufügen",
      [("text", "Benutzername"), ("text", "Passwort"), ("text", "Website"),
-      ("label", "Benutzer:"), ("label", "Website:"), ("push button", "Speichern"),
+      ("label", "Benutzername:"), ("label", "Website:"), ("push button", "Speichern"),
       ("push button", "Erzeugen"), ("push button", "Abbrechen")]),
     ("menu item", "Einstellungen …", "Einstellungen",
      [("check box", "Sperren, wenn die Sitzung gesperrt wird"),
@@ -50,7 +50,7 @@ WINDOWS = [
 MAIN_CAPTIONS = [
     ("push button", "Hinzufügen"), ("push button", "Löschen"), ("push button", "Bearbeiten"),
     ("push button", "Öffnen"), ("push button", "Benutzername kopieren"),
-    ("push button", "Passwort kopieren"), ("push button", "Ort kopieren"),
+    ("push button", "Passwort kopieren"), ("push button", "Adresse kopieren"),
     (None, "Datei"), (None, "Daten"), (None, "Kopieren"), (None, "Hilfe"),
     ("menu item", "Beenden"), ("menu item", "Sperren"), ("menu item", "Suchen …"),
     ("menu item", "Rückgängig"), ("menu item", "Zwischenablage leeren"),
