@@ -70,6 +70,7 @@ private Q_SLOTS:
     void passwdChangesTheMasterPassword();
     void backupsAreListedRestoredAndMerged();
     void cutShortAndStrangeFilesAreRefused();
+    void linkedVaultAndLinkedBackupsFolder();
     void outOfMemoryEndsWithAMessage();
     void manualAndVersionNameEverything();
     void completionsCompleteAPartialLine_data();
@@ -870,6 +871,48 @@ void tst_Companion::cutShortAndStrangeFilesAreRefused()
     QVERIFY2(listed.out.contains(u"new vault from before its master password"_qs),
              qPrintable(listed.out));
     QVERIFY(!listed.out.contains(u"another master password"_qs));
+}
+
+void tst_Companion::linkedVaultAndLinkedBackupsFolder()
+{
+    // data.enc a link to a file elsewhere: three adds keep three real backups, listed.
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(u"vault.enc"_qs);
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(VaultFile::serialize(Master, {}));
+    }
+    QVERIFY(QFile::link(target, vaultPath()));
+    const QByteArray master = Master.toUtf8() + '\n';
+    for (const QString &name : { u"a"_qs, u"b"_qs, u"c"_qs })
+        QCOMPARE(run({ u"add"_qs, u"--username"_qs, name, u"--password-stdin"_qs }, master + "pw\n")
+                     .status,
+                 0);
+    const QString backups = QFileInfo(vaultPath()).path() + u"/backups"_qs;
+    for (const QFileInfo &backup : QDir(backups).entryInfoList(QDir::Files | QDir::System))
+        QVERIFY2(!backup.isSymLink(), qPrintable(backup.fileName()));
+    const Result listed
+        = run({ u"backups"_qs, u"--format"_qs, u"tsv"_qs, u"--password-stdin"_qs }, master);
+    QCOMPARE(listed.out.split(u'\n', Qt::SkipEmptyParts).size(), 4);
+
+    // The backups folder a link to another place with files of backups' names: the change is
+    // saved, the companion says no backup was kept and why, and the other place is untouched.
+    QVERIFY(QDir(backups).removeRecursively());
+    QTemporaryDir foreign;
+    for (int day = 10; day < 32; ++day) {
+        QFile file(foreign.filePath(u"data.enc.202610%1-120000"_qs.arg(day)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(VaultFile::serialize(u"theirs"_qs, {}));
+    }
+    QVERIFY(QFile::link(foreign.path(), backups));
+    const Result added
+        = run({ u"add"_qs, u"--username"_qs, u"d"_qs, u"--password-stdin"_qs }, master + "pw\n");
+    QCOMPARE(added.status, 0);
+    QVERIFY2(added.err.contains(u"no backup was kept"_qs) && added.err.contains(u"link"_qs),
+             qPrintable(added.err));
+    QCOMPARE(QDir(foreign.path()).entryList(QDir::Files).size(), 22);
+    QCOMPARE(VaultFile::parse(vaultBytes()).entries.size(), 4);
 }
 
 void tst_Companion::outOfMemoryEndsWithAMessage()

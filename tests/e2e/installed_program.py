@@ -13,6 +13,7 @@ Usage: installed_program.py [--wayland] BUILD_FOLDER
 """
 
 import configparser
+import hashlib
 import os
 import shutil
 import signal
@@ -169,8 +170,40 @@ class Run:
         self.desktop.move_window("About Corvelle", 940, 0)
         return process, app, main, entries
 
+    def squat_on_the_old_channel(self):
+        """As another user (nobody), binds the name the running program's channel had in the
+        abstract namespace, where anyone may bind it, and answers "ok" to everything; prints a
+        line for each connection. None when not root."""
+        if os.geteuid() != 0:
+            return None
+        path = os.path.realpath(self.vault)
+        name = "corvelle-%d-%s" % (os.getuid(), hashlib.sha256(path.encode()).hexdigest()[:32])
+        script = (
+            "import socket, sys\n"
+            "s = socket.socket(socket.AF_UNIX)\n"
+            "s.bind('\\0' + sys.argv[1]); s.listen(4); print('ready', flush=True)\n"
+            "while True:\n"
+            "    c, _ = s.accept(); print('connection', flush=True)\n"
+            "    c.recv(64); c.sendall(b'ok\\n'); c.close()\n")
+        squatter = subprocess.Popen(
+            ["python3", "-c", script, name], stdout=subprocess.PIPE,
+            preexec_fn=lambda: (os.setgid(65534), os.setuid(65534)))
+        self.check(squatter.stdout.readline() == b"ready\n", "the squatter listens")
+        return squatter
+
     def second_start_comes_forward(self, app, main, entries):
-        """A later start on the same vault hands its request to the open window and ends."""
+        """A later start on the same vault hands its request to the open window and ends, also
+        while another user squats on the name the channel once had."""
+        squatter = self.squat_on_the_old_channel()
+        try:
+            self.later_starts_reach_the_window(app, main, entries)
+        finally:
+            if squatter:
+                squatter.kill()
+                heard = squatter.communicate()[0]
+                self.check(b"connection" not in heard, "no request went to another user")
+
+    def later_starts_reach_the_window(self, app, main, entries):
         before = self.vault_bytes()
         for arguments in ([], ["--new-entry"]):
             later = self.desktop.spawn([self.program] + arguments)
