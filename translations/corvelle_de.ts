@@ -184,6 +184,32 @@ Verwendet bei: %3</translation>
     </message>
 </context>
 <context>
+    <name>FindBar</name>
+    <message>
+        <source>Find:</source>
+        <translation>Suchen:</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Search passwords</source>
+        <translation>Passwörter durchsuchen</translation>
+    </message>
+    <message>
+        <source>Close Find</source>
+        <translation>Suche schließen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n entries</source>
+        <translation>
+            <numerusform>%1 von %n Eintrag</numerusform>
+            <numerusform>%1 von %n Einträgen</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source>Add</source>
@@ -342,22 +368,6 @@ Verwendet bei: %3</translation>
         <translation>Entsperrt</translation>
     </message>
     <message>
-        <source>Find:</source>
-        <translation>Suchen:</translation>
-    </message>
-    <message>
-        <source>Find</source>
-        <translation>Suchen</translation>
-    </message>
-    <message>
-        <source>Search passwords</source>
-        <translation>Passwörter durchsuchen</translation>
-    </message>
-    <message>
-        <source>Close Find</source>
-        <translation>Suche schließen</translation>
-    </message>
-    <message>
         <source>The vault is unchanged.</source>
         <translation>Der Tresor ist unverändert.</translation>
     </message>
@@ -436,13 +446,6 @@ Sie enthält Änderungen, die anderswo zur selben Zeit wie andere hier gemacht w
     <message>
         <source>The vault file &quot;%1&quot; was changed by another program while the password was being changed. The master password is unchanged; try again.</source>
         <translation>Die Tresordatei „%1“ wurde von einem anderen Programm geändert, während das Passwort geändert wurde. Das Hauptpasswort ist unverändert; versuchen Sie es erneut.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 of %n entries</source>
-        <translation>
-            <numerusform>%1 von %n Eintrag</numerusform>
-            <numerusform>%1 von %n Einträgen</numerusform>
-        </translation>
     </message>
 </context>
 <context>

@@ -26,7 +26,7 @@
     </message>
 </context>
 <context>
-    <name>Form1</name>
+    <name>FindBar</name>
     <message numerus="yes">
         <source>%1 of %n entries</source>
         <translation>

@@ -4,6 +4,7 @@
 #include "mainwindow/entryfilter.h"
 #include "mainwindow/entrylistmodel.h"
 #include "mainwindow/entrylistview.h"
+#include "mainwindow/findbar.h"
 #include "mainwindow/frmadd.h"
 #include "mainwindow/frmchangepassword.h"
 #include "mainwindow/frmchangesoutside.h"
@@ -111,7 +112,16 @@ Form1::Form1(Vault &vault, QWidget *parent)
     lstPass->setAccessibleName(tr("Entries"));
     lstPass->setGeometry(Twips::rect(m_listLeftTwips, m_listTopTwips, 8895, 4215));
 
-    createFindBar(client);
+    findBar = new FindBar(*lstPass, client);
+    txtFind = findBar->txtFind;
+    connect(findBar, &FindBar::shown, this, &Form1::placeList);
+    connect(findBar, &FindBar::closed, this, [this] {
+        placeList();
+        lstPass->setFocus();
+    });
+    connect(findBar, &FindBar::counted, this, &Form1::SetStatus);
+    connect(findBar, &FindBar::passwordWanted, this,
+            [this] { m_commands->Copy(EntryListModel::PasswordColumn); });
 
     wbBanner = new BannerView(client);
     wbBanner->setObjectName(QStringLiteral("wbBanner"));
@@ -452,85 +462,10 @@ void Form1::openSeal()
         this);
 }
 
-void Form1::createFindBar(QWidget *client)
-{
-    findBar = new QWidget(client);
-    findBar->setObjectName(QStringLiteral("findBar"));
-    auto *caption = new QLabel(tr("Find:"), findBar);
-    txtFind = new QLineEdit(findBar);
-    txtFind->setObjectName(QStringLiteral("txtFind"));
-    txtFind->setAccessibleName(tr("Find"));
-    txtFind->setClearButtonEnabled(false);
-    caption->setBuddy(txtFind);
-    chkFindPasswords = new QCheckBox(tr("Search passwords"), findBar);
-    chkFindPasswords->setObjectName(QStringLiteral("chkFindPasswords"));
-    cmdCloseFind = new QToolButton(findBar);
-    cmdCloseFind->setObjectName(QStringLiteral("cmdCloseFind"));
-    cmdCloseFind->setText(QStringLiteral("\u00d7"));
-    cmdCloseFind->setAccessibleName(tr("Close Find"));
-    cmdCloseFind->setToolTip(tr("Close Find"));
-    auto *layout = new QHBoxLayout(findBar);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(caption);
-    layout->addWidget(txtFind, 1);
-    layout->addWidget(chkFindPasswords);
-    layout->addWidget(cmdCloseFind);
-    findBar->hide();
-    txtFind->installEventFilter(this);
-
-    connect(txtFind, &QLineEdit::textChanged, this, &Form1::findTextChanged);
-    connect(txtFind, &QLineEdit::returnPressed, this, &Form1::copyFoundPassword);
-    connect(chkFindPasswords, &QCheckBox::toggled, this, [this](bool searching) {
-        lstPass->filter()->setSearchingPasswords(searching);
-        findTextChanged();
-    });
-    connect(cmdCloseFind, &QToolButton::clicked, this, &Form1::closeFind);
-    // The count follows changes saved while finding.
-    for (const auto signal :
-         { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
-        connect(lstPass->filter(), signal, this, [this] {
-            if (findBar->isVisible() && !txtFind->text().isEmpty())
-                findTextChanged();
-        });
-}
-
 void Form1::openFind()
 {
-    if (!m_vault.isAdmitted())
-        return;
-    if (!findBar->isVisible()) {
-        findBar->show();
-        placeList();
-    }
-    txtFind->setFocus();
-    txtFind->selectAll();
-}
-
-void Form1::closeFind()
-{
-    txtFind->clear();
-    lstPass->filter()->setText(QString());
-    findBar->hide();
-    placeList();
-    lstPass->setFocus();
-}
-
-void Form1::findTextChanged()
-{
-    lstPass->filter()->setText(txtFind->text());
-    if (txtFind->text().isEmpty())
-        return;
-    SetStatus(tr("%1 of %n entries", nullptr, int(m_vault.count())).arg(lstPass->shownCount()));
-}
-
-void Form1::copyFoundPassword()
-{
-    if (lstPass->selectedRow() < 0) {
-        const int only = lstPass->onlyShownRow();
-        if (only >= 0)
-            lstPass->setRowSelected(only, true);
-    }
-    m_commands->Copy(EntryListModel::PasswordColumn);
+    if (m_vault.isAdmitted())
+        findBar->open();
 }
 
 void Form1::placeList()
@@ -589,15 +524,6 @@ void Form1::sealRequested(frmSeal &window, const QString &password)
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
-    // Escape in the find box: the text goes, and a second Escape closes the bar.
-    if (watched == txtFind && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        if (txtFind->text().isEmpty())
-            closeFind();
-        else
-            txtFind->clear();
-        return true;
-    }
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:

@@ -15,6 +15,7 @@ class BannerView;
 class EntryCommands;
 class EntryListModel;
 class EntryListView;
+class FindBar;
 class Form8;
 class PictureBox;
 class PictureButton;
@@ -93,7 +94,6 @@ public:
     void openReport();
     // The find bar above the list: the list shows only the entries that hold what is typed.
     void openFind();
-    void closeFind();
     const ProgramSettings &settings() const { return m_settings; }
     // Runs every second: locks after the idle time set, and takes a copied password off the
     // clipboard when its time has come. Tests move the platform's clock and call it.
@@ -136,10 +136,9 @@ public:
     QAction *mnuClearClipboard;
     QAction *mnuFind;
     QAction *mnuReport;
-    QWidget *findBar;
+    FindBar *findBar;
+    // The find bar's box.
     QLineEdit *txtFind;
-    QCheckBox *chkFindPasswords;
-    QToolButton *cmdCloseFind;
     QAction *mnuUndo;
     QAction *mnuRedo;
 
@@ -161,10 +160,6 @@ private:
     void closeOtherWindows();
     void takeNewEntryRequest();
     void showHistory();
-    void createFindBar(QWidget *client);
-    void findTextChanged();
-    // Enter in the find box: the password of the selected row, or of the only one shown.
-    void copyFoundPassword();
     // Where the list stands: under the find bar while it shows.
     void placeList();
     void sealRequested(frmSeal &window, const QString &password);

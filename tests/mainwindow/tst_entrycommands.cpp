@@ -2,6 +2,7 @@
 #include "mainwindow/entryfilter.h"
 #include "mainwindow/entrylistmodel.h"
 #include "mainwindow/entrylistview.h"
+#include "mainwindow/findbar.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/frmadd.h"
 #include "mainwindow/frmgenerate.h"
