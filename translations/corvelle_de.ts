@@ -388,6 +388,41 @@ Verwendet bei: %3</translation>
         <translation>Wiederholen: %1</translation>
     </message>
     <message>
+        <source>Master password changed.  Data saved.</source>
+        <translation>Hauptpasswort geändert.  Daten gespeichert.</translation>
+    </message>
+    <message>
+        <source>The master password is unchanged.</source>
+        <translation>Das Hauptpasswort ist unverändert.</translation>
+    </message>
+    <message>
+        <source>The vault file &quot;%1&quot; was changed by another program while the password was being changed. The master password is unchanged; try again.</source>
+        <translation>Die Tresordatei „%1“ wurde von einem anderen Programm geändert, während das Passwort geändert wurde. Das Hauptpasswort ist unverändert; versuchen Sie es erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>Form8</name>
+    <message>
+        <source>Readme/Help</source>
+        <translation>Liesmich/Hilfe</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Show at Startup</source>
+        <translation>Beim Start anzeigen</translation>
+    </message>
+    <message>
+        <source>Help.rtf</source>
+        <extracomment>The help document&apos;s file name. A translation names its own document (Help_de.rtf), installed beside the English one, which stands in where it is missing.</extracomment>
+        <translation>Help_de.rtf</translation>
+    </message>
+</context>
+<context>
+    <name>OutsideChanges</name>
+    <message>
         <source>Conflict Copy Found</source>
         <translation>Konfliktkopie gefunden</translation>
     </message>
@@ -434,38 +469,6 @@ Sie enthält Änderungen, die anderswo zur selben Zeit wie andere hier gemacht w
     <message>
         <source>  The copy could not be moved into backups: </source>
         <translation>  Die Kopie konnte nicht in den Ordner „backups“ verschoben werden: </translation>
-    </message>
-    <message>
-        <source>Master password changed.  Data saved.</source>
-        <translation>Hauptpasswort geändert.  Daten gespeichert.</translation>
-    </message>
-    <message>
-        <source>The master password is unchanged.</source>
-        <translation>Das Hauptpasswort ist unverändert.</translation>
-    </message>
-    <message>
-        <source>The vault file &quot;%1&quot; was changed by another program while the password was being changed. The master password is unchanged; try again.</source>
-        <translation>Die Tresordatei „%1“ wurde von einem anderen Programm geändert, während das Passwort geändert wurde. Das Hauptpasswort ist unverändert; versuchen Sie es erneut.</translation>
-    </message>
-</context>
-<context>
-    <name>Form8</name>
-    <message>
-        <source>Readme/Help</source>
-        <translation>Liesmich/Hilfe</translation>
-    </message>
-    <message>
-        <source>Help</source>
-        <translation>Hilfe</translation>
-    </message>
-    <message>
-        <source>Show at Startup</source>
-        <translation>Beim Start anzeigen</translation>
-    </message>
-    <message>
-        <source>Help.rtf</source>
-        <extracomment>The help document&apos;s file name. A translation names its own document (Help_de.rtf), installed beside the English one, which stands in where it is missing.</extracomment>
-        <translation>Help_de.rtf</translation>
     </message>
 </context>
 <context>

@@ -7,13 +7,13 @@
 #include "mainwindow/findbar.h"
 #include "mainwindow/frmadd.h"
 #include "mainwindow/frmchangepassword.h"
-#include "mainwindow/frmchangesoutside.h"
 #include "mainwindow/frmreport.h"
 #include "mainwindow/frmrestore.h"
 #include "mainwindow/frmseal.h"
 #include "mainwindow/frmsettings.h"
 #include "mainwindow/modicon.h"
 #include "mainwindow/modlistviewenh.h"
+#include "mainwindow/outsidechanges.h"
 #include "mainwindow/savevault.h"
 #include "platform/platform.h"
 #include "presentation/bannerview.h"
@@ -23,7 +23,6 @@
 #include "presentation/frmwebsite.h"
 #include "presentation/modskin.h"
 #include "presentation/skin.h"
-#include "vault/conflictcopies.h"
 #include "vault/modglobals.h"
 #include "vault/vault.h"
 #include "widgets/controls.h"
@@ -33,13 +32,11 @@
 #include "widgets/windowfont.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,7 +44,6 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
-#include <QToolButton>
 
 namespace {
 
@@ -152,6 +148,10 @@ Form1::Form1(Vault &vault, QWidget *parent)
                                       clears ? m_settings.clipboardClearSeconds * 1000 : 0);
         } });
     m_settings.apply();
+    m_outside = new OutsideChanges(vault, *m_commands, *this);
+    connect(m_outside, &OutsideChanges::status, this, &Form1::SetStatus);
+    connect(m_outside, &OutsideChanges::statusAppended, this,
+            [this](const QString &more) { SetStatus(statusText() + more); });
 
     createMenus();
     connectCommands();
@@ -557,84 +557,9 @@ void Form1::showHistory()
                                        : tr("Redo"));
 }
 
-void Form1::changeEvent(QEvent *event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_vault.isAdmitted())
-        QTimer::singleShot(0, this, &Form1::checkOutsideChanges);
-}
-
 void Form1::checkOutsideChanges()
 {
-    // The message boxes and windows these open change the activation themselves.
-    if (m_checking || !m_vault.isAdmitted())
-        return;
-    m_checking = true;
-    m_commands->TakeOutsideChanges();
-    offerConflictCopies();
-    m_checking = false;
-}
-
-void Form1::offerConflictCopies()
-{
-    for (const QString &path : ConflictCopies::find(m_vault.session().folder())) {
-        if (m_copiesPutOff.contains(path))
-            continue;
-        MessageBoxRequest question;
-        question.title = tr("Conflict Copy Found");
-        question.text = tr("A file-sync program left a copy of the vault beside it:\n\n%1\n\n"
-                           "It holds changes made elsewhere at the same time as others here. "
-                           "Merge: take its changes into the list; it then moves into the "
-                           "backups folder. Not Now: leave it where it is.")
-                            .arg(path);
-        question.buttons = QMessageBox::Yes | QMessageBox::No;
-        question.defaultButton = QMessageBox::Yes;
-        question.icon = QMessageBox::Question;
-        question.buttonTexts
-            = { { QMessageBox::Yes, tr("Merge") }, { QMessageBox::No, tr("Not Now") } };
-        if (MsgBox(this, question) != QMessageBox::Yes) {
-            m_copiesPutOff.append(path);
-            continue;
-        }
-        mergeConflictCopy(path);
-    }
-}
-
-void Form1::mergeConflictCopy(const QString &path)
-{
-    const QString name = QFileInfo(path).fileName();
-    const auto leave = [&](const QString &why) {
-        m_copiesPutOff.append(path);
-        SetStatus(tr("The conflict copy \"%1\" was left where it is: %2").arg(name, why));
-    };
-    FileMerge merge;
-    QString password; // the vault's own, first
-    for (;;) {
-        const Vault::ReadResult result = m_vault.mergeFile(path, &merge, password);
-        if (result == Vault::ReadResult::Read)
-            break;
-        if (result != Vault::ReadResult::WrongPassword) {
-            MsgBox(this,
-                   tr("The conflict copy \"%1\" cannot be opened: %2. It was "
-                      "left where it is.")
-                       .arg(path, m_vault.session().errorString()));
-            return leave(m_vault.session().errorString());
-        }
-        bool entered = false;
-        password = QInputDialog::getText(
-            this, tr("Conflict Copy Found"),
-            (password.isNull() ? QString() : m_vault.session().errorString() + u'\n')
-                + tr("The copy was saved under another master password. Enter that password "
-                     "to merge it:"),
-            QLineEdit::Password, QString(), &entered);
-        if (!entered)
-            return leave(tr("it has another master password."));
-    }
-    if (!m_commands->MergeFile(merge))
-        return leave(tr("nothing was merged."));
-    QString error;
-    if (!ConflictCopies::putAway(path, m_vault.session().folder(), &error))
-        SetStatus(statusText() + tr("  The copy could not be moved into backups: ") + error);
+    m_outside->check();
 }
 
 void Form1::openRestore()

@@ -16,6 +16,7 @@ class EntryCommands;
 class EntryListModel;
 class EntryListView;
 class FindBar;
+class OutsideChanges;
 class Form8;
 class PictureBox;
 class PictureButton;
@@ -145,7 +146,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
     // Notes the user's input anywhere in the program, for the idle lock.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -163,13 +163,12 @@ private:
     // Where the list stands: under the find bar while it shows.
     void placeList();
     void sealRequested(frmSeal &window, const QString &password);
-    void offerConflictCopies();
-    void mergeConflictCopy(const QString &path);
     void changeMasterPassword(frmChangePassword &dialog, const QString &current,
                               const QString &fresh);
 
     Vault &m_vault;
     std::unique_ptr<EntryCommands> m_commands;
+    OutsideChanges *m_outside;
     QPointer<QWidget> m_splash;
     QPointer<QWidget> m_gate;
     QPointer<Form8> m_help;
@@ -188,9 +187,6 @@ private:
     // What a lock hid, to be shown again: the selected rows and the windows.
     QList<int> m_lockedSelection;
     QList<QPointer<QWidget>> m_lockedWindows;
-    // Conflict copies the user chose not to merge now: not offered again in this run.
-    QStringList m_copiesPutOff;
-    bool m_checking = false;
     bool m_newEntryRequested = false;
     QLabel *m_statusPanel;
     int m_listLeftTwips;
