@@ -26,6 +26,8 @@ public:
     // Copy > Clear Clipboard: whatever the clipboard holds goes.
     void clearAll();
     bool isPending() const { return !m_value.isEmpty(); }
+    // When a pending value goes, by the platform's clock; -1 for never.
+    qint64 dueAt() const { return m_due; }
 
 private:
     void forget();

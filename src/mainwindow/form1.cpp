@@ -15,6 +15,7 @@
 #include "mainwindow/modlistviewenh.h"
 #include "mainwindow/outsidechanges.h"
 #include "mainwindow/savevault.h"
+#include "mainwindow/sessionguard.h"
 #include "platform/platform.h"
 #include "presentation/bannerview.h"
 #include "presentation/branding.h"
@@ -144,8 +145,10 @@ Form1::Form1(Vault &vault, QWidget *parent)
         vault, *entryModel(), *lstPass, *this, [this](const QString &text) { SetStatus(text); },
         [this](const QString &value, bool secret) {
             const bool clears = secret || m_settings.clipboardClearAll;
-            return m_clipboard.copied(value, secret,
-                                      clears ? m_settings.clipboardClearSeconds * 1000 : 0);
+            const bool copied = m_clipboard.copied(
+                value, secret, clears ? m_settings.clipboardClearSeconds * 1000 : 0);
+            m_guard->checkTimers();
+            return copied;
         } });
     m_settings.apply();
     m_outside = new OutsideChanges(vault, *m_commands, *this);
@@ -156,14 +159,24 @@ Form1::Form1(Vault &vault, QWidget *parent)
     createMenus();
     connectCommands();
     setTabOrder();
-    m_lastInput = platform().now();
-    qApp->installEventFilter(this);
-    m_ticker.setInterval(1000);
-    connect(&m_ticker, &QTimer::timeout, this, &Form1::checkTimers);
-    m_ticker.start();
-    platform().watchSession([this](Platform::SessionEvent) {
-        if (m_settings.lockOnSessionLock)
-            lock();
+    m_guard = new SessionGuard(
+        { vault, *m_commands, *lstPass, m_clipboard, m_settings, [this] { return ownWindows(); } },
+        this);
+    connect(m_guard, &SessionGuard::aboutToLock, this, [this] {
+        // The report lists entries: it goes rather than waits hidden.
+        if (m_report)
+            m_report->close();
+    });
+    connect(m_guard, &SessionGuard::locked, this, [this] {
+        SetStatus(QString());
+        lstPass->hide();
+        setEnabled(false);
+        if (m_openGate)
+            m_openGate(*this);
+    });
+    connect(m_guard, &SessionGuard::unlocked, this, [this] {
+        setEnabled(true);
+        lstPass->show();
     });
     resize(Twips::toPixels(ClientWidth),
            menuBar()->sizeHint().height() + Twips::toPixels(ClientHeight));
@@ -362,59 +375,19 @@ void Form1::takeNewEntryRequest()
 
 void Form1::lock()
 {
-    if (!m_vault.isAdmitted() || !m_openGate)
-        return;
-    // A box or window that waits for an answer is answered with Cancel first; the lock follows
-    // once it has returned.
-    if (QWidget *modal = QApplication::activeModalWidget()) {
-        modal->close();
-        QTimer::singleShot(0, this, &Form1::lock);
-        return;
-    }
-    m_lockedSelection.clear();
-    for (int row = 0; row < entryModel()->rowCount(); ++row) {
-        if (lstPass->isRowSelected(row))
-            m_lockedSelection.append(row);
-    }
-    m_lockedWindows.clear();
-    // The report lists entries: it goes rather than waits hidden.
-    if (m_report)
-        m_report->close();
-    for (QWidget *window : ownWindows()) {
-        if (window && window->isVisible()) {
-            m_lockedWindows.append(window);
-            window->hide();
-        }
-    }
-    m_commands->lock();
-    m_clipboard.clearNow();
-    SetStatus(QString());
-    lstPass->hide();
-    setEnabled(false);
-    m_vault.lock();
-    m_openGate(*this);
+    // Without a gate to open again, there is no way back in: no lock.
+    if (m_openGate)
+        m_guard->lock();
 }
 
 bool Form1::isLocked() const
 {
-    return m_vault.isLocked();
+    return m_guard->isLocked();
 }
 
 void Form1::afterUnlock()
 {
-    m_commands->unlock();
-    setEnabled(true);
-    lstPass->show();
-    lstPass->clearSelection();
-    for (const int row : std::as_const(m_lockedSelection)) {
-        if (row < entryModel()->rowCount())
-            lstPass->setRowSelected(row, true);
-    }
-    for (const QPointer<QWidget> &window : std::as_const(m_lockedWindows)) {
-        if (window)
-            window->show();
-    }
-    m_lockedWindows.clear();
+    m_guard->unlock();
     SetStatus(m_vault.changedWhileLocked()
                   ? tr("Unlocked. The vault file was changed by another program while "
                        "Corvelle was locked; its version is shown.")
@@ -522,28 +495,9 @@ void Form1::sealRequested(frmSeal &window, const QString &password)
     window.close();
 }
 
-bool Form1::eventFilter(QObject *watched, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-        m_lastInput = platform().now();
-        break;
-    default:
-        break;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 void Form1::checkTimers()
 {
-    const qint64 now = platform().now();
-    m_clipboard.clearIfDue(now);
-    if (m_settings.lockIdleMinutes > 0 && m_vault.isAdmitted()
-        && now - m_lastInput >= qint64(m_settings.lockIdleMinutes) * 60 * 1000)
-        lock();
+    m_guard->checkTimers();
 }
 
 void Form1::showHistory()

@@ -17,6 +17,7 @@ class EntryListModel;
 class EntryListView;
 class FindBar;
 class OutsideChanges;
+class SessionGuard;
 class Form8;
 class PictureBox;
 class PictureButton;
@@ -96,8 +97,8 @@ public:
     // The find bar above the list: the list shows only the entries that hold what is typed.
     void openFind();
     const ProgramSettings &settings() const { return m_settings; }
-    // Runs every second: locks after the idle time set, and takes a copied password off the
-    // clipboard when its time has come. Tests move the platform's clock and call it.
+    // Does what is due by the platform's clock now (the idle lock, a copied password's clear);
+    // the session guard's timer calls it at each deadline. Tests move the clock and call it.
     void checkTimers();
     // Takes in what another program wrote to the vault, and offers to merge the conflict copies
     // that sync tools left beside it: at start and whenever the window becomes active.
@@ -146,8 +147,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    // Notes the user's input anywhere in the program, for the idle lock.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createMenus();
@@ -169,6 +168,7 @@ private:
     Vault &m_vault;
     std::unique_ptr<EntryCommands> m_commands;
     OutsideChanges *m_outside;
+    SessionGuard *m_guard;
     QPointer<QWidget> m_splash;
     QPointer<QWidget> m_gate;
     QPointer<Form8> m_help;
@@ -179,14 +179,9 @@ private:
     std::function<void(Form1 &)> m_openGate;
     ProgramSettings m_settings;
     ClipboardGuard m_clipboard;
-    QTimer m_ticker;
-    qint64 m_lastInput = 0;
     QPointer<frmSettings> m_settingsWindow;
     QPointer<frmSeal> m_sealWindow;
     QPointer<frmReport> m_report;
-    // What a lock hid, to be shown again: the selected rows and the windows.
-    QList<int> m_lockedSelection;
-    QList<QPointer<QWidget>> m_lockedWindows;
     bool m_newEntryRequested = false;
     QLabel *m_statusPanel;
     int m_listLeftTwips;
