@@ -368,36 +368,12 @@ Verwendet bei: %3</translation>
         <translation>Entsperrt</translation>
     </message>
     <message>
-        <source>The vault is unchanged.</source>
-        <translation>Der Tresor ist unverändert.</translation>
-    </message>
-    <message>
-        <source>The vault is sealed: encrypted with your master password.</source>
-        <translation>Der Tresor ist versiegelt: mit Ihrem Hauptpasswort verschlüsselt.</translation>
-    </message>
-    <message>
-        <source>The vault is unsealed: scrambled, not encrypted.</source>
-        <translation>Der Tresor ist entsiegelt: verschleiert, nicht verschlüsselt.</translation>
-    </message>
-    <message>
         <source>Undo %1</source>
         <translation>Rückgängig: %1</translation>
     </message>
     <message>
         <source>Redo %1</source>
         <translation>Wiederholen: %1</translation>
-    </message>
-    <message>
-        <source>Master password changed.  Data saved.</source>
-        <translation>Hauptpasswort geändert.  Daten gespeichert.</translation>
-    </message>
-    <message>
-        <source>The master password is unchanged.</source>
-        <translation>Das Hauptpasswort ist unverändert.</translation>
-    </message>
-    <message>
-        <source>The vault file &quot;%1&quot; was changed by another program while the password was being changed. The master password is unchanged; try again.</source>
-        <translation>Die Tresordatei „%1“ wurde von einem anderen Programm geändert, während das Passwort geändert wurde. Das Hauptpasswort ist unverändert; versuchen Sie es erneut.</translation>
     </message>
 </context>
 <context>
@@ -418,6 +394,33 @@ Verwendet bei: %3</translation>
         <source>Help.rtf</source>
         <extracomment>The help document&apos;s file name. A translation names its own document (Help_de.rtf), installed beside the English one, which stands in where it is missing.</extracomment>
         <translation>Help_de.rtf</translation>
+    </message>
+</context>
+<context>
+    <name>MasterPasswordCommands</name>
+    <message>
+        <source>The vault is unchanged.</source>
+        <translation>Der Tresor ist unverändert.</translation>
+    </message>
+    <message>
+        <source>The vault is sealed: encrypted with your master password.</source>
+        <translation>Der Tresor ist versiegelt: mit Ihrem Hauptpasswort verschlüsselt.</translation>
+    </message>
+    <message>
+        <source>The vault is unsealed: scrambled, not encrypted.</source>
+        <translation>Der Tresor ist entsiegelt: verschleiert, nicht verschlüsselt.</translation>
+    </message>
+    <message>
+        <source>Master password changed.  Data saved.</source>
+        <translation>Hauptpasswort geändert.  Daten gespeichert.</translation>
+    </message>
+    <message>
+        <source>The master password is unchanged.</source>
+        <translation>Das Hauptpasswort ist unverändert.</translation>
+    </message>
+    <message>
+        <source>The vault file &quot;%1&quot; was changed by another program while the password was being changed. The master password is unchanged; try again.</source>
+        <translation>Die Tresordatei „%1“ wurde von einem anderen Programm geändert, während das Passwort geändert wurde. Das Hauptpasswort ist unverändert; versuchen Sie es erneut.</translation>
     </message>
 </context>
 <context>

@@ -6,11 +6,10 @@
 #include "mainwindow/entrylistview.h"
 #include "mainwindow/findbar.h"
 #include "mainwindow/frmadd.h"
-#include "mainwindow/frmchangepassword.h"
 #include "mainwindow/frmreport.h"
 #include "mainwindow/frmrestore.h"
-#include "mainwindow/frmseal.h"
 #include "mainwindow/frmsettings.h"
+#include "mainwindow/masterpasswordcommands.h"
 #include "mainwindow/modicon.h"
 #include "mainwindow/modlistviewenh.h"
 #include "mainwindow/outsidechanges.h"
@@ -35,7 +34,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -151,6 +149,9 @@ Form1::Form1(Vault &vault, QWidget *parent)
             return copied;
         } });
     m_settings.apply();
+    m_masterPassword = new MasterPasswordCommands(vault, *m_commands, *this);
+    connect(m_masterPassword, &MasterPasswordCommands::status, this, &Form1::SetStatus);
+    connect(m_masterPassword, &MasterPasswordCommands::kindChanged, this, &Form1::showVaultKind);
     m_outside = new OutsideChanges(vault, *m_commands, *this);
     connect(m_outside, &OutsideChanges::status, this, &Form1::SetStatus);
     connect(m_outside, &OutsideChanges::statusAppended, this,
@@ -420,19 +421,7 @@ void Form1::showVaultKind()
 
 void Form1::openSeal()
 {
-    // What another program wrote is taken in first: the file sealed is the one shown.
-    m_commands->TakeOutsideChanges();
-    if (m_sealWindow && m_sealWindow->unseals() != m_vault.isSealed())
-        m_sealWindow->close();
-    Controls::showOnce(
-        m_sealWindow,
-        [this] {
-            auto *window = new frmSeal(m_vault.isSealed());
-            connect(window, &frmSeal::sealRequested, this,
-                    [this, window](const QString &password) { sealRequested(*window, password); });
-            return window;
-        },
-        this);
+    m_masterPassword->openSeal();
 }
 
 void Form1::openFind()
@@ -466,33 +455,6 @@ void Form1::openReport()
             });
         },
         this);
-}
-
-void Form1::sealRequested(frmSeal &window, const QString &password)
-{
-    const bool sealing = !m_vault.isSealed();
-    const bool rightPassword = password == m_vault.MasterPassword();
-    // Deriving the key takes a moment.
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool done
-        = rightPassword && (sealing ? m_vault.seal(password) : m_vault.unseal(password));
-    QGuiApplication::restoreOverrideCursor();
-    if (!done) {
-        MsgBox(&window,
-               rightPassword ? modGlobals::FileFailureText(modGlobals::FileAction::Write,
-                                                           m_vault.path(), m_vault.errorString(),
-                                                           tr("The vault is unchanged."))
-                             : modGlobals::WrongPasswordText());
-        window.txtPassword->clear();
-        return;
-    }
-    showVaultKind();
-    SetStatus(
-        modGlobals::SavedStatus(m_vault,
-                                sealing ? tr("The vault is sealed: encrypted with your master "
-                                             "password.")
-                                        : tr("The vault is unsealed: scrambled, not encrypted.")));
-    window.close();
 }
 
 void Form1::checkTimers()
@@ -582,47 +544,7 @@ void Form1::openHelp()
 
 void Form1::openChangePassword()
 {
-    Controls::showOnce(
-        m_changePassword,
-        [this] {
-            auto *dialog = new frmChangePassword;
-            connect(dialog, &frmChangePassword::changeRequested, this,
-                    [this, dialog](const QString &current, const QString &fresh) {
-                        changeMasterPassword(*dialog, current, fresh);
-                    });
-            return dialog;
-        },
-        this);
-}
-
-void Form1::changeMasterPassword(frmChangePassword &dialog, const QString &current,
-                                 const QString &fresh)
-{
-    // What another program wrote is taken in first, so that the new password keeps it.
-    m_commands->TakeOutsideChanges();
-    if (current != m_vault.MasterPassword()) {
-        MsgBox(&dialog, modGlobals::WrongPasswordText());
-        return;
-    }
-    switch (m_vault.changeMasterPassword(fresh)) {
-    case Vault::SaveResult::Saved:
-        SetStatus(modGlobals::SavedStatus(m_vault, tr("Master password changed.  Data saved.")));
-        dialog.close();
-        return;
-    case Vault::SaveResult::Failed:
-        MsgBox(&dialog,
-               modGlobals::FileFailureText(modGlobals::FileAction::Write, m_vault.path(),
-                                           m_vault.errorString(),
-                                           tr("The master password is unchanged.")));
-        return;
-    case Vault::SaveResult::ChangedOutside:
-        MsgBox(&dialog,
-               tr("The vault file \"%1\" was changed by another program while the "
-                  "password was being changed. The master password is unchanged; "
-                  "try again.")
-                   .arg(m_vault.path()));
-        return;
-    }
+    m_masterPassword->openChangePassword();
 }
 
 void Form1::openAbout()
@@ -660,9 +582,9 @@ frmWebsite *Form1::linkOpener() const
 
 QList<QWidget *> Form1::ownWindows() const
 {
-    return { m_help.data(),    m_about.data(),           m_changePassword.data(),
-             m_restore.data(), m_settingsWindow.data(),  m_sealWindow.data(),
-             m_report.data(),  m_commands->entryDialog() };
+    const QList<QWidget *> master = m_masterPassword->windows(); // seal, change password
+    return { m_help.data(),           m_about.data(), master[1],       m_restore.data(),
+             m_settingsWindow.data(), master[0],      m_report.data(), m_commands->entryDialog() };
 }
 
 void Form1::closeOtherWindows()

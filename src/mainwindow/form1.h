@@ -16,6 +16,7 @@ class EntryCommands;
 class EntryListModel;
 class EntryListView;
 class FindBar;
+class MasterPasswordCommands;
 class OutsideChanges;
 class SessionGuard;
 class Form8;
@@ -30,10 +31,8 @@ class QMenu;
 class QStatusBar;
 class Vault;
 class frmAbout;
-class frmChangePassword;
 class frmRestore;
 class frmReport;
-class frmSeal;
 class frmSettings;
 class frmWebsite;
 
@@ -161,26 +160,22 @@ private:
     void showHistory();
     // Where the list stands: under the find bar while it shows.
     void placeList();
-    void sealRequested(frmSeal &window, const QString &password);
-    void changeMasterPassword(frmChangePassword &dialog, const QString &current,
-                              const QString &fresh);
 
     Vault &m_vault;
     std::unique_ptr<EntryCommands> m_commands;
     OutsideChanges *m_outside;
     SessionGuard *m_guard;
+    MasterPasswordCommands *m_masterPassword;
     QPointer<QWidget> m_splash;
     QPointer<QWidget> m_gate;
     QPointer<Form8> m_help;
     QPointer<frmAbout> m_about;
-    QPointer<frmChangePassword> m_changePassword;
     QPointer<frmWebsite> m_linkOpener;
     QPointer<frmRestore> m_restore;
     std::function<void(Form1 &)> m_openGate;
     ProgramSettings m_settings;
     ClipboardGuard m_clipboard;
     QPointer<frmSettings> m_settingsWindow;
-    QPointer<frmSeal> m_sealWindow;
     QPointer<frmReport> m_report;
     bool m_newEntryRequested = false;
     QLabel *m_statusPanel;
