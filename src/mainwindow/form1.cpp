@@ -13,6 +13,7 @@
 #include "mainwindow/modicon.h"
 #include "mainwindow/modlistviewenh.h"
 #include "mainwindow/outsidechanges.h"
+#include "mainwindow/outsiderequests.h"
 #include "mainwindow/savevault.h"
 #include "mainwindow/sessionguard.h"
 #include "platform/platform.h"
@@ -149,6 +150,15 @@ Form1::Form1(Vault &vault, QWidget *parent)
             return copied;
         } });
     m_settings.apply();
+    m_requests = new OutsideRequests(vault, this);
+    connect(m_requests, &OutsideRequests::raise, this, &Form1::bringForward);
+    connect(m_requests, &OutsideRequests::lock, this, &Form1::lock);
+    connect(m_requests, &OutsideRequests::newEntry, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            bringForward();
+            m_commands->Add();
+        });
+    });
     m_masterPassword = new MasterPasswordCommands(vault, *m_commands, *this);
     connect(m_masterPassword, &MasterPasswordCommands::status, this, &Form1::SetStatus);
     connect(m_masterPassword, &MasterPasswordCommands::kindChanged, this, &Form1::showVaultKind);
@@ -169,6 +179,7 @@ Form1::Form1(Vault &vault, QWidget *parent)
             m_report->close();
     });
     connect(m_guard, &SessionGuard::locked, this, [this] {
+        m_requests->setReady(false);
         SetStatus(QString());
         lstPass->hide();
         setEnabled(false);
@@ -345,7 +356,7 @@ void Form1::afterFormLoad()
 
     closeGate();
     QTimer::singleShot(0, this, &Form1::checkOutsideChanges);
-    takeNewEntryRequest();
+    m_requests->setReady(true);
 }
 
 void Form1::bringForward()
@@ -359,19 +370,7 @@ void Form1::bringForward()
 
 void Form1::requestNewEntry()
 {
-    m_newEntryRequested = true;
-    if (m_vault.isAdmitted() && !isLocked() && isVisible() && isEnabled())
-        takeNewEntryRequest();
-}
-
-void Form1::takeNewEntryRequest()
-{
-    if (!std::exchange(m_newEntryRequested, false))
-        return;
-    QTimer::singleShot(0, this, [this] {
-        bringForward();
-        m_commands->Add();
-    });
+    m_requests->take(OutsideRequests::Caller::LaterStart, OutsideRequests::Request::NewEntry);
 }
 
 void Form1::lock()
@@ -395,7 +394,7 @@ void Form1::afterUnlock()
                   : tr("Unlocked"));
     closeGate();
     QTimer::singleShot(0, this, &Form1::checkOutsideChanges);
-    takeNewEntryRequest();
+    m_requests->setReady(true);
 }
 
 void Form1::openSettings()

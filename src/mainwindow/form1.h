@@ -18,6 +18,7 @@ class EntryListView;
 class FindBar;
 class MasterPasswordCommands;
 class OutsideChanges;
+class OutsideRequests;
 class SessionGuard;
 class Form8;
 class PictureBox;
@@ -59,6 +60,8 @@ public:
     EntryListModel *entryModel() const;
     Vault &vault() const { return m_vault; }
     EntryCommands &commands() const { return *m_commands; }
+    // The door for requests from outside the window (a later start, say).
+    OutsideRequests &requests() const { return *m_requests; }
 
     // Locks: hides the list, the status line's text and every other window of ours, wipes what
     // the open vault holds, and opens the gate in verify mode. Nothing is written while locked.
@@ -156,7 +159,6 @@ private:
     // The windows this one opens (null where one is not open), the splash aside.
     QList<QWidget *> ownWindows() const;
     void closeOtherWindows();
-    void takeNewEntryRequest();
     void showHistory();
     // Where the list stands: under the find bar while it shows.
     void placeList();
@@ -166,6 +168,7 @@ private:
     OutsideChanges *m_outside;
     SessionGuard *m_guard;
     MasterPasswordCommands *m_masterPassword;
+    OutsideRequests *m_requests;
     QPointer<QWidget> m_splash;
     QPointer<QWidget> m_gate;
     QPointer<Form8> m_help;
@@ -177,7 +180,6 @@ private:
     ClipboardGuard m_clipboard;
     QPointer<frmSettings> m_settingsWindow;
     QPointer<frmReport> m_report;
-    bool m_newEntryRequested = false;
     QLabel *m_statusPanel;
     int m_listLeftTwips;
     int m_listTopTwips;

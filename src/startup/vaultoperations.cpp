@@ -2,6 +2,7 @@
 
 #include "mainwindow/entrylistmodel.h"
 #include "mainwindow/form1.h"
+#include "mainwindow/outsiderequests.h"
 #include "platform/platform.h"
 #include "startup/frmpass.h"
 #include "startup/runningprogram.h"
@@ -62,20 +63,14 @@ QString lockRefusal(const Vault &vault)
         .arg(vault.path());
 }
 
-// What a later start on the same vault asks of this one.
+// What a later start on the same vault asks of this one, handed to the window's door.
 void answer(Form1 &main, RunningProgram::Request request)
 {
-    main.bringForward();
-    switch (request) {
-    case RunningProgram::Request::Raise:
-        break;
-    case RunningProgram::Request::NewEntry:
-        main.requestNewEntry();
-        break;
-    case RunningProgram::Request::Lock:
-        main.lock();
-        break;
-    }
+    using Door = OutsideRequests;
+    static constexpr Door::Request requests[]
+        = { Door::Request::Raise, Door::Request::NewEntry, Door::Request::Lock };
+    static_assert(int(RunningProgram::Request::Lock) == 2);
+    main.requests().take(Door::Caller::LaterStart, requests[int(request)]);
 }
 
 // Once this program holds the vault's lock, a later start on the vault hands its request here.
