@@ -2,6 +2,7 @@
 
 #include "mainwindow/clipboardguard.h"
 #include "mainwindow/entrycommands.h"
+#include "mainwindow/entrylistmodel.h"
 #include "mainwindow/entrylistview.h"
 #include "mainwindow/programsettings.h"
 #include "platform/platform.h"
@@ -17,6 +18,7 @@
 SessionGuard::SessionGuard(Parts parts, QObject *parent)
     : QObject(parent)
     , m_parts(std::move(parts))
+    , m_deadline(this)
 {
     m_lastInput = platform().now();
     qApp->installEventFilter(this);
@@ -44,7 +46,8 @@ void SessionGuard::lock()
     }
     Q_EMIT aboutToLock();
     m_lockedSelection.clear();
-    const int rows = m_parts.list.model() ? m_parts.list.model()->rowCount() : 0;
+    // Rows as the entries count them, shown through the find bar's filter or not.
+    const int rows = m_parts.list.entryModel()->rowCount();
     for (int row = 0; row < rows; ++row) {
         if (m_parts.list.isRowSelected(row))
             m_lockedSelection.append(row);
@@ -69,7 +72,7 @@ void SessionGuard::unlock()
     Q_EMIT unlocked();
     EntryListView &list = m_parts.list;
     list.clearSelection();
-    const int rows = list.model() ? list.model()->rowCount() : 0;
+    const int rows = list.entryModel()->rowCount();
     for (const int row : std::as_const(m_lockedSelection)) {
         if (row < rows)
             list.setRowSelected(row, true);
