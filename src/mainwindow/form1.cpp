@@ -1,7 +1,6 @@
 #include "mainwindow/form1.h"
 
 #include "mainwindow/entrycommands.h"
-#include "mainwindow/entryfilter.h"
 #include "mainwindow/entrylistmodel.h"
 #include "mainwindow/entrylistview.h"
 #include "mainwindow/findbar.h"
@@ -14,7 +13,6 @@
 #include "mainwindow/modlistviewenh.h"
 #include "mainwindow/outsidechanges.h"
 #include "mainwindow/outsiderequests.h"
-#include "mainwindow/savevault.h"
 #include "mainwindow/sessionguard.h"
 #include "platform/platform.h"
 #include "presentation/bannerview.h"
@@ -34,10 +32,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -49,25 +44,8 @@ namespace {
 
 constexpr int ClientWidth = 9015;
 constexpr int ClientHeight = 6555;
-constexpr int StatusBarHeight = 315;
-// The copy buttons stand above the columns whose values they copy; the columns take their widths.
-constexpr std::array<int, 3> CopyButtonWidth = { 2355, 2355, 4095 };
 // Start-up help is not offered when the program is branded for this host.
 constexpr QLatin1StringView HelpSuppressedCompany { "downloads.example.net" };
-
-PictureButton *makeButton(QWidget *parent, const char *name, const QString &caption,
-                          const QString &picture, QRect twips)
-{
-    return Controls::placed(new PictureButton(caption, picture, parent), name,
-                            Twips::rect(twips.x(), twips.y(), twips.width(), twips.height()));
-}
-
-QAction *addItem(QMenu *menu, const QString &name, int index, const QString &caption)
-{
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(name + u'_' + QString::number(index));
-    return action;
-}
 
 } // namespace
 
@@ -76,8 +54,6 @@ Form1::Form1(Vault &vault, QWidget *parent)
     , m_vault(vault)
     , m_settings(ProgramSettings::load())
     , m_clipboard([this](const QString &text) { SetStatus(text); })
-    , m_listLeftTwips(60)
-    , m_listTopTwips(1980)
 {
     setObjectName(QStringLiteral("Form1"));
     setFont(windowFont());
@@ -86,58 +62,15 @@ Form1::Form1(Vault &vault, QWidget *parent)
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
 
-    cmdAdd = makeButton(client, "cmdAdd", tr("Add"), QStringLiteral("add"), { 60, 60, 1155, 1035 });
-    cmdDelete = makeButton(client, "cmdDelete", tr("Delete"), QStringLiteral("delete"),
-                           { 1260, 60, 1155, 1035 });
-    cmdEdit = makeButton(client, "cmdEdit", tr("Edit"), QStringLiteral("edit"),
-                         { 2460, 60, 1155, 1035 });
-    cmdGoto = makeButton(client, "cmdGoto", tr("Go To"), QStringLiteral("goto"),
-                         { 3660, 60, 1155, 1035 });
-    cmdWebsite = makeButton(client, "cmdWebsite", QString(), QStringLiteral("website"),
-                            { 4860, 60, 4095, 1035 });
-    cmdCopy[0] = makeButton(client, "cmdCopy_0", tr("Copy Username"), QStringLiteral("copyuser"),
-                            { 60, 1140, CopyButtonWidth[0], 795 });
-    cmdCopy[1]
-        = makeButton(client, "cmdCopy_1", tr("Copy Password"), QStringLiteral("copypassword"),
-                     { 2460, 1140, CopyButtonWidth[1], 795 });
-    cmdCopy[2] = makeButton(client, "cmdCopy_2", tr("Copy Used At"), QStringLiteral("copylocation"),
-                            { 4860, 1140, CopyButtonWidth[2], 795 });
-
-    lstPass = new EntryListView(client);
-    lstPass->setObjectName(QStringLiteral("lstPass"));
-    lstPass->setAccessibleName(tr("Entries"));
-    lstPass->setGeometry(Twips::rect(m_listLeftTwips, m_listTopTwips, 8895, 4215));
-
-    findBar = new FindBar(*lstPass, client);
-    txtFind = findBar->txtFind;
-    connect(findBar, &FindBar::shown, this, &Form1::placeList);
+    setupUi(this, client);
+    connect(findBar, &FindBar::shown, this, [this] { placeList(this); });
     connect(findBar, &FindBar::closed, this, [this] {
-        placeList();
+        placeList(this);
         lstPass->setFocus();
     });
     connect(findBar, &FindBar::counted, this, &Form1::SetStatus);
     connect(findBar, &FindBar::passwordWanted, this,
             [this] { m_commands->Copy(EntryListModel::PasswordColumn); });
-
-    wbBanner = new BannerView(client);
-    wbBanner->setObjectName(QStringLiteral("wbBanner"));
-    wbBanner->setGeometry(Twips::rect(60, 1980, 7335, 945));
-    wbBanner->hide();
-    wbPicture = new PictureBox(client);
-    wbPicture->setObjectName(QStringLiteral("wbPicture"));
-    wbPicture->setGeometry(Twips::rect(7050, 2010, 330, 920));
-    wbPicture->addLine(QLine(300, 0, 300, 1080));
-    wbPicture->hide();
-
-    StatusBar1 = statusBar();
-    m_statusPanel = new QLabel(StatusBar1);
-    m_statusPanel->setObjectName(QStringLiteral("StatusBar1_Panel1"));
-    m_statusPanel->setAccessibleDescription(tr("Status line"));
-    m_statusPanel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_statusPanel->setMinimumWidth(1);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setFixedHeight(Twips::toPixels(StatusBarHeight));
-    StatusBar1->addWidget(m_statusPanel, 1);
 
     entryModel()->follow(vault);
     m_commands = std::make_unique<EntryCommands>(EntryCommands::Context {
@@ -167,7 +100,12 @@ Form1::Form1(Vault &vault, QWidget *parent)
     connect(m_outside, &OutsideChanges::statusAppended, this,
             [this](const QString &more) { SetStatus(statusText() + more); });
 
-    createMenus();
+    // The seal item names what it would do: seal a legacy vault, unseal a sealed one. The vault's
+    // kind changes with a seal, and with a version taken in from outside.
+    connect(mnuFile, &QMenu::aboutToShow, this, &Form1::showVaultKind);
+    connect(&m_vault, &Vault::entriesReplaced, this, &Form1::showVaultKind);
+    connect(&m_vault, &Vault::changed, this, &Form1::showVaultKind);
+    showHistory();
     connectCommands();
     setTabOrder();
     m_guard = new SessionGuard(
@@ -195,75 +133,6 @@ Form1::Form1(Vault &vault, QWidget *parent)
 }
 
 Form1::~Form1() = default;
-
-void Form1::createMenus()
-{
-    // No item of the original menus has a shortcut or an access key.
-    mnuFile = menuBar()->addMenu(tr("File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuFileItem[0] = addItem(mnuFile, QStringLiteral("mnuFileItem"), 0, tr("Exit"));
-    // Items of our own go before Exit, which stays the last.
-    mnuChangePassword = new QAction(tr("Change Master Password..."), mnuFile);
-    mnuChangePassword->setObjectName(QStringLiteral("mnuChangePassword"));
-    mnuFile->insertAction(mnuFileItem[0], mnuChangePassword);
-    mnuRestore = new QAction(tr("Restore from Backup..."), mnuFile);
-    mnuRestore->setObjectName(QStringLiteral("mnuRestore"));
-    mnuFile->insertAction(mnuFileItem[0], mnuRestore);
-    mnuLock = new QAction(tr("Lock"), mnuFile);
-    mnuLock->setObjectName(QStringLiteral("mnuLock"));
-    mnuLock->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    mnuFile->insertAction(mnuFileItem[0], mnuLock);
-    mnuSettings = new QAction(tr("Settings..."), mnuFile);
-    mnuSettings->setObjectName(QStringLiteral("mnuSettings"));
-    mnuFile->insertAction(mnuFileItem[0], mnuSettings);
-    mnuSeal = new QAction(tr("Seal Vault..."), mnuFile);
-    mnuSeal->setObjectName(QStringLiteral("mnuSeal"));
-    mnuFile->insertAction(mnuFileItem[0], mnuSeal);
-    // The item names what it would do: seal a legacy vault, unseal a sealed one. The vault's kind
-    // changes with a seal, and with a version taken in from outside.
-    connect(mnuFile, &QMenu::aboutToShow, this, &Form1::showVaultKind);
-    connect(&m_vault, &Vault::entriesReplaced, this, &Form1::showVaultKind);
-    connect(&m_vault, &Vault::changed, this, &Form1::showVaultKind);
-
-    mnuData = menuBar()->addMenu(tr("Data"));
-    mnuData->setObjectName(QStringLiteral("mnuData"));
-    const QStringList dataCaptions = { tr("Add Username/Password"), tr("Delete Selected Item"),
-                                       tr("Edit Selected Item"), tr("Goto \"Used At\" Location") };
-    for (int i = 0; i < int(mnuDataItem.size()); ++i)
-        mnuDataItem[i] = addItem(mnuData, QStringLiteral("mnuDataItem"), i, dataCaptions[i]);
-    mnuData->addSeparator();
-    mnuFind = mnuData->addAction(tr("Find..."));
-    mnuFind->setObjectName(QStringLiteral("mnuFind"));
-    mnuFind->setShortcut(QKeySequence::Find);
-    mnuReport = mnuData->addAction(tr("Password Report..."));
-    mnuReport->setObjectName(QStringLiteral("mnuReport"));
-    mnuUndo = mnuData->addAction(tr("Undo"));
-    mnuUndo->setObjectName(QStringLiteral("mnuUndo"));
-    mnuUndo->setShortcut(QKeySequence::Undo);
-    mnuRedo = mnuData->addAction(tr("Redo"));
-    mnuRedo->setObjectName(QStringLiteral("mnuRedo"));
-    mnuRedo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    showHistory();
-
-    mnuCopy = menuBar()->addMenu(tr("Copy"));
-    mnuCopy->setObjectName(QStringLiteral("mnuCopy"));
-    const QStringList copyCaptions
-        = { tr("Selected Username"), tr("Selected Password"), tr("Selected Used At Location") };
-    for (int i = 0; i < int(mnuCopyItem.size()); ++i)
-        mnuCopyItem[i] = addItem(mnuCopy, QStringLiteral("mnuCopyItem"), i, copyCaptions[i]);
-    mnuCopy->addSeparator();
-    mnuClearClipboard = mnuCopy->addAction(tr("Clear Clipboard"));
-    mnuClearClipboard->setObjectName(QStringLiteral("mnuClearClipboard"));
-
-    mnuHelp = menuBar()->addMenu(tr("Help"));
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuHelpItem[0] = addItem(mnuHelp, QStringLiteral("mnuHelpItem"), 0, tr("View Help"));
-
-    mnuAbout = menuBar()->addMenu(tr("About"));
-    mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
-    mnuAboutItem[0]
-        = addItem(mnuAbout, QStringLiteral("mnuAboutItem"), 0, tr("About this software"));
-}
 
 void Form1::connectCommands()
 {
@@ -335,7 +204,7 @@ void Form1::load(QWidget *splash)
                            Twips::toPixels(CopyButtonWidth[1] + 20));
     columns->resizeSection(EntryListModel::LocationColumn, Twips::toPixels(CopyButtonWidth[2]));
 
-    m_statusPanel->setMaximumWidth(frameGeometry().width());
+    statusPanel->setMaximumWidth(frameGeometry().width());
     Controls::centreOnScreen(this);
     cmdAdd->setFocus();
 }
@@ -347,7 +216,7 @@ void Form1::afterFormLoad()
         modSkin::SkinWindow(this);
     show();
     if (Branding.bannerEnabled) {
-        makeRoomForBanner();
+        makeRoomForBanner(this);
         modSkin::MountBanner(wbBanner, wbPicture);
     }
 
@@ -415,7 +284,7 @@ void Form1::openSettings()
 
 void Form1::showVaultKind()
 {
-    mnuSeal->setText(m_vault.isSealed() ? tr("Unseal Vault...") : tr("Seal Vault..."));
+    Form1Ui::showVaultKind(m_vault.isSealed());
 }
 
 void Form1::openSeal()
@@ -427,15 +296,6 @@ void Form1::openFind()
 {
     if (m_vault.isAdmitted())
         findBar->open();
-}
-
-void Form1::placeList()
-{
-    const int findHeight = 420;
-    const int top = m_listTopTwips + (findBar->isVisible() ? findHeight : 0);
-    findBar->setGeometry(Twips::rect(m_listLeftTwips, m_listTopTwips, 8895, findHeight - 60));
-    lstPass->move(lstPass->x(), Twips::toPixels(top));
-    applyResizeRule();
 }
 
 void Form1::openReport()
@@ -463,13 +323,7 @@ void Form1::checkTimers()
 
 void Form1::showHistory()
 {
-    const EntryHistory &history = m_commands->history();
-    mnuUndo->setEnabled(history.canUndo());
-    mnuUndo->setText(history.canUndo() ? tr("Undo %1").arg(EntryHistory::name(history.undoKind()))
-                                       : tr("Undo"));
-    mnuRedo->setEnabled(history.canRedo());
-    mnuRedo->setText(history.canRedo() ? tr("Redo %1").arg(EntryHistory::name(history.redoKind()))
-                                       : tr("Redo"));
+    Form1Ui::showHistory(m_commands->history());
 }
 
 void Form1::checkOutsideChanges()
@@ -489,26 +343,14 @@ void Form1::closeGate()
         m_gate->close();
 }
 
-void Form1::makeRoomForBanner()
-{
-    // The window grows and the list moves down by the banner's height and 50 twips; the resize
-    // rule then works from the list's new top.
-    const int room = Twips::fromPixels(wbBanner->height()) + 50;
-    const int outerHeight = std::abs(Twips::fromPixels(frameGeometry().height()) + room);
-    m_listTopTwips = std::abs(m_listTopTwips + room);
-    lstPass->move(lstPass->x(), Twips::toPixels(m_listTopTwips));
-    const int frameHeight = frameGeometry().height() - height();
-    resize(width(), Twips::toPixels(outerHeight) - frameHeight);
-}
-
 void Form1::SetStatus(const QString &message)
 {
-    m_statusPanel->setText(message);
+    statusPanel->setText(message);
 }
 
 QString Form1::statusText() const
 {
-    return m_statusPanel->text();
+    return statusPanel->text();
 }
 
 EntryListModel *Form1::entryModel() const
@@ -519,21 +361,7 @@ EntryListModel *Form1::entryModel() const
 void Form1::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    applyResizeRule();
-}
-
-void Form1::applyResizeRule()
-{
-    if (isMinimized())
-        return;
-    const int outerWidth = Twips::fromPixels(frameGeometry().width());
-    const int outerHeight = Twips::fromPixels(frameGeometry().height());
-    // The absolute values keep the list from ever getting a negative size.
-    const int width = std::abs(outerWidth - 2 * m_listLeftTwips);
-    // The find bar, while it shows, takes its height from the list.
-    const int findTwips = findBar->isVisible() ? 420 : 0;
-    const int height = std::abs(outerHeight - m_listTopTwips - findTwips - 1000);
-    lstPass->resize(Twips::toPixels(width), Twips::toPixels(height));
+    applyResizeRule(this);
 }
 
 void Form1::openHelp()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindow/clipboardguard.h"
+#include "mainwindow/form1ui.h"
 #include "mainwindow/programsettings.h"
 
 #include <QMainWindow>
@@ -41,7 +42,7 @@ class frmWebsite;
 // line, on the open vault it is handed. It owns the windows it opens (help viewer, About box,
 // link opener, and through its commands the entry dialog), each at most once. Closing it ends the
 // program; every change was saved when it was made.
-class Form1 : public QMainWindow
+class Form1 : public QMainWindow, public Form1Ui
 {
     Q_OBJECT
 
@@ -111,57 +112,17 @@ public:
     frmAbout *aboutBox() const;
     frmWebsite *linkOpener() const;
 
-    PictureButton *cmdAdd;
-    PictureButton *cmdDelete;
-    PictureButton *cmdEdit;
-    PictureButton *cmdGoto;
-    PictureButton *cmdWebsite;
-    std::array<PictureButton *, 3> cmdCopy;
-    EntryListView *lstPass;
-    QStatusBar *StatusBar1;
-    BannerView *wbBanner;
-    PictureBox *wbPicture;
-
-    QMenu *mnuFile;
-    QMenu *mnuData;
-    QMenu *mnuCopy;
-    QMenu *mnuHelp;
-    QMenu *mnuAbout;
-    std::array<QAction *, 1> mnuFileItem;
-    std::array<QAction *, 4> mnuDataItem;
-    std::array<QAction *, 3> mnuCopyItem;
-    std::array<QAction *, 1> mnuHelpItem;
-    std::array<QAction *, 1> mnuAboutItem;
-    QAction *mnuChangePassword;
-    QAction *mnuRestore;
-    QAction *mnuLock;
-    QAction *mnuSettings;
-    QAction *mnuSeal;
-    QAction *mnuClearClipboard;
-    QAction *mnuFind;
-    QAction *mnuReport;
-    FindBar *findBar;
-    // The find bar's box.
-    QLineEdit *txtFind;
-    QAction *mnuUndo;
-    QAction *mnuRedo;
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void createMenus();
     void connectCommands();
     void setTabOrder();
-    void applyResizeRule();
-    void makeRoomForBanner();
     // The windows this one opens (null where one is not open), the splash aside.
     QList<QWidget *> ownWindows() const;
     void closeOtherWindows();
     void showHistory();
-    // Where the list stands: under the find bar while it shows.
-    void placeList();
 
     Vault &m_vault;
     std::unique_ptr<EntryCommands> m_commands;
@@ -180,7 +141,4 @@ private:
     ClipboardGuard m_clipboard;
     QPointer<frmSettings> m_settingsWindow;
     QPointer<frmReport> m_report;
-    QLabel *m_statusPanel;
-    int m_listLeftTwips;
-    int m_listTopTwips;
 };
