@@ -28,6 +28,13 @@ size_t contentHash(QByteArrayView data)
     return EntryStore::contentHash(data);
 }
 
+// Overwrites a secret's bytes (a key, an unsealed image) before they are let go.
+void wipe(QByteArray &secret)
+{
+    if (!secret.isEmpty())
+        sodium_memzero(secret.data(), size_t(secret.size()));
+}
+
 } // namespace
 
 VaultSession::VaultSession(const QString &folder)
@@ -43,8 +50,7 @@ VaultSession::~VaultSession()
 
 void VaultSession::wipeKey()
 {
-    if (!m_key.isEmpty())
-        sodium_memzero(m_key.data(), size_t(m_key.size()));
+    wipe(m_key);
     m_key.clear();
 }
 
@@ -128,20 +134,15 @@ VaultSession::UnsealResult VaultSession::unseal(const QString &masterPassword)
         return UnsealResult::Refused;
     }
     QByteArray legacy;
-    const auto wipeAll = [&] {
-        for (QByteArray *secret : { &legacy, &key })
-            if (!secret->isEmpty())
-                sodium_memzero(secret->data(), size_t(secret->size()));
-    };
     if (!SealedVault::open(data, header, key, &legacy)) {
-        wipeAll();
+        wipe(key);
         return UnsealResult::WrongPassword;
     }
     // Decoded once: the check of the first line, then read() hands the entries over.
     VaultRecords contents { VaultFile::firstLineOf(legacy), EntryStore::fromFile(legacy) };
-    sodium_memzero(legacy.data(), size_t(legacy.size()));
+    wipe(legacy);
     if (contents.firstLine != masterPassword) {
-        wipeAll();
+        wipe(key);
         return UnsealResult::WrongPassword;
     }
     m_prefetched = std::move(contents);
@@ -321,12 +322,11 @@ VaultSession::ReloadResult VaultSession::readOutside(const QString &masterPasswo
     takePrefetched();
     m_prefetched.reset();
     // A version cut short or not a vault at all is not merged: it is left for the user to settle.
-    if (refusedShape(m_file.path()))
+    if (VaultShape::check(m_file.path(), &m_errorString) != VaultShape::Check::Whole)
         return ReloadResult::Failed;
     const bool read = readRecords(image, contents, masterPassword);
     // Only how the version is known is kept; its plain bytes are in the records now.
-    if (!image->legacy.isEmpty())
-        sodium_memzero(image->legacy.data(), size_t(image->legacy.size()));
+    wipe(image->legacy);
     image->legacy.clear();
     image->onDisk.clear();
     if (!read)
@@ -354,37 +354,19 @@ VaultSession::SaveResult VaultSession::saveOver(const Image &outside, const QStr
     return result;
 }
 
-std::optional<VaultSession::ReadResult> VaultSession::refusedShape(const QString &path)
-{
-    VaultShape::Shape shape = VaultShape::Shape::Whole;
-    qint64 size = 0;
-    QByteArray head;
-    if (!VaultShape::inspect(path, &shape, &size, &head, &m_errorString))
-        return ReadResult::Failed;
-    if (refusedShape(shape, size, head))
-        return ReadResult::Unusable;
-    return std::nullopt;
-}
-
-bool VaultSession::refusedShape(VaultShape::Shape shape, qint64 size, QByteArrayView data)
-{
-    if (shape == VaultShape::Shape::Whole || shape == VaultShape::Shape::Sealed)
-        return false;
-    // A sealed header cut short says so in its own words.
-    SealedVault::Header header;
-    if (shape != VaultShape::Shape::CutShort || !SealedVault::beginsLikeSealed(data)
-        || SealedVault::readHeader(data, &header, &m_errorString))
-        m_errorString = VaultShape::problem(shape, size);
-    return true;
-}
-
 VaultSession::ReadResult VaultSession::readOther(const QString &path, const QString &masterPassword,
                                                  VaultRecords *contents, bool derivingKeys)
 {
     // What is not a whole vault is refused before it is read whole, and again as it was read, in
     // case it changed in between.
-    if (const std::optional<ReadResult> refused = refusedShape(path))
-        return *refused;
+    switch (VaultShape::check(path, &m_errorString)) {
+    case VaultShape::Check::Unreadable:
+        return ReadResult::Failed;
+    case VaultShape::Check::Refused:
+        return ReadResult::Unusable;
+    case VaultShape::Check::Whole:
+        break;
+    }
     QFile file(path);
     QByteArray data;
     if (!file.open(QIODevice::ReadOnly)
@@ -392,7 +374,7 @@ VaultSession::ReadResult VaultSession::readOther(const QString &path, const QStr
         m_errorString = file.errorString();
         return ReadResult::Failed;
     }
-    if (refusedShape(VaultShape::of(data), data.size(), data))
+    if (VaultShape::refused(VaultShape::of(data), data.size(), data, &m_errorString))
         return ReadResult::Unusable;
     QByteArray legacy;
     if (!SealedVault::isSealed(data)) {
@@ -413,26 +395,22 @@ VaultSession::ReadResult VaultSession::readOther(const QString &path, const QStr
             return ReadResult::Failed;
         }
         const bool opened = SealedVault::open(data, header, ours ? m_key : key, &legacy);
-        if (!key.isEmpty())
-            sodium_memzero(key.data(), size_t(key.size()));
-        if (!opened && ours) {
-            // This run's own key opens every file sealed with its salt: the bytes were changed.
-            m_errorString = tr("the file is damaged: its seal does not check out");
-            return ReadResult::Unusable;
-        }
+        wipe(key);
         if (!opened) {
-            // A seal that does not open cannot tell a wrong password from a damaged file.
-            m_errorString = tr("Sorry, the password you entered was not correct, or the file is "
-                               "damaged.");
-            return ReadResult::WrongPassword;
+            // This run's own key opens every file sealed with its salt, so there the bytes were
+            // changed; another key's seal cannot tell a wrong password from a damaged file.
+            m_errorString = ours ? tr("the file is damaged: its seal does not check out")
+                                 : tr("Sorry, the password you entered was not correct, or the "
+                                      "file is damaged.");
+            return ours ? ReadResult::Unusable : ReadResult::WrongPassword;
         }
-        if (refusedShape(VaultShape::of(legacy), legacy.size(), legacy)) {
-            sodium_memzero(legacy.data(), size_t(legacy.size()));
+        if (VaultShape::refused(VaultShape::of(legacy), legacy.size(), legacy, &m_errorString)) {
+            wipe(legacy);
             return ReadResult::Unusable;
         }
     }
     *contents = { VaultFile::firstLineOf(legacy), EntryStore::fromFile(legacy) };
-    sodium_memzero(legacy.data(), size_t(legacy.size()));
+    wipe(legacy);
     if (contents->firstLine != masterPassword) {
         contents->store.clear();
         m_errorString = modGlobals::WrongPasswordText();
@@ -467,10 +445,10 @@ bool VaultSession::sealFile(const QString &masterPassword,
         return false;
     }
     const QByteArray sealed = SealedVault::seal(legacy, header, key);
-    sodium_memzero(legacy.data(), size_t(legacy.size()));
+    wipe(legacy);
     // Sealed from now on only once the sealed file is written.
     if (!write(sealed)) {
-        sodium_memzero(key.data(), size_t(key.size()));
+        wipe(key);
         return false;
     }
     wipeKey();
@@ -497,7 +475,7 @@ bool VaultSession::unsealFile(const QString &masterPassword)
     if (!readImage(&image, masterPassword))
         return false;
     const bool written = write(image.legacy);
-    sodium_memzero(image.legacy.data(), size_t(image.legacy.size()));
+    wipe(image.legacy);
     // Unsealed from now on only once the legacy file is written.
     if (!written)
         return false;
@@ -640,10 +618,10 @@ VaultSession::SaveResult VaultSession::changeMasterPassword(const QString &newPa
     if (!write(sealedImage(entries.serialize(newPassword)))) {
         std::swap(header, m_header);
         std::swap(key, m_key);
-        sodium_memzero(key.data(), size_t(key.size()));
+        wipe(key);
         return SaveResult::Failed;
     }
-    sodium_memzero(key.data(), size_t(key.size()));
+    wipe(key);
     return SaveResult::Saved;
 }
 

@@ -171,10 +171,6 @@ private:
     // Writes the legacy bytes (sealed when the vault is) only while the file is as last known.
     SaveResult saveChecked(const QByteArray &legacy);
     bool readImage(Image *image, const QString &masterPassword);
-    // Whether the file, or the bytes read of it, are no whole vault to merge or restore; the
-    // reason is in the error string.
-    std::optional<ReadResult> refusedShape(const QString &path);
-    bool refusedShape(VaultShape::Shape shape, qint64 size, QByteArrayView data);
     // Reads the whole vault into records: a legacy one straight into the store, a sealed one
     // through its image.
     bool readRecords(Image *image, VaultRecords *records, const QString &masterPassword);

@@ -108,6 +108,27 @@ bool inspect(const QString &path, Shape *shape, qint64 *size, QByteArray *head, 
     return true;
 }
 
+bool refused(Shape shape, qint64 size, QByteArrayView data, QString *reason)
+{
+    if (shape == Shape::Whole || shape == Shape::Sealed)
+        return false;
+    SealedVault::Header header;
+    if (shape != Shape::CutShort || !SealedVault::beginsLikeSealed(data)
+        || SealedVault::readHeader(data, &header, reason))
+        *reason = problem(shape, size);
+    return true;
+}
+
+Check check(const QString &path, QString *reason)
+{
+    Shape shape = Shape::Whole;
+    qint64 size = 0;
+    QByteArray head;
+    if (!inspect(path, &shape, &size, &head, reason))
+        return Check::Unreadable;
+    return refused(shape, size, head, reason) ? Check::Refused : Check::Whole;
+}
+
 QString problem(Shape shape, qint64 size)
 {
     switch (shape) {

@@ -34,7 +34,14 @@ Shape of(QByteArrayView data);
 // the system's reason, when it cannot be read.
 bool inspect(const QString &path, Shape *shape, qint64 *size, QByteArray *head, QString *error);
 // Why a version of that shape is not merged or restored, for the user: empty for Whole and
-// Sealed. The reason of a sealed header that is cut short is the seal's own.
+// Sealed.
 QString problem(Shape shape, qint64 size);
+// Whether bytes of that shape (a whole file, or its head) are refused as a version, with why; a
+// sealed header that is cut short says so in the seal's own words.
+bool refused(Shape shape, qint64 size, QByteArrayView data, QString *reason);
+
+enum class Check { Whole, Refused, Unreadable };
+// The file at path looked at as refused() does, before it is read whole.
+Check check(const QString &path, QString *reason);
 
 } // namespace VaultShape
