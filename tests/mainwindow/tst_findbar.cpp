@@ -1,11 +1,9 @@
 #include "mainwindow/entrylistmodel.h"
 #include "mainwindow/entrylistview.h"
 #include "mainwindow/findbar.h"
-#include "vault/vault.h"
-#include "vault/vaultfile.h"
+#include "support/openvault.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -25,16 +23,12 @@ private Q_SLOTS:
 void tst_FindBar::findsAsItIsTyped()
 {
     QTemporaryDir folder;
-    QFile file(VaultFile(folder.path()).path());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(VaultFile::serialize(u"pw"_qs,
-                                    { { u"alice"_qs, u"hunter2"_qs, u"a.example"_qs },
-                                      { u"bob"_qs, u"x"_qs, u"shop.example"_qs },
-                                      { u"carol"_qs, u"hunter3"_qs, u"c.example"_qs } }));
-    file.close();
+    OpenVault::write(folder.path(), u"pw"_qs,
+                     { { u"alice"_qs, u"hunter2"_qs, u"a.example"_qs },
+                       { u"bob"_qs, u"x"_qs, u"shop.example"_qs },
+                       { u"carol"_qs, u"hunter3"_qs, u"c.example"_qs } });
     Vault vault(folder.path());
-    QVERIFY(vault.readFirstLine() && vault.admit(u"pw"_qs) == Vault::Admission::Admitted);
-    QVERIFY(vault.load());
+    QVERIFY(OpenVault::admit(vault, u"pw"_qs));
     QWidget window;
     EntryListView list(&window);
     list.entryModel()->follow(vault);

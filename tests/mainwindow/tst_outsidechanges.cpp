@@ -3,9 +3,8 @@
 #include "mainwindow/entrylistview.h"
 #include "mainwindow/outsidechanges.h"
 #include "platform/translations.h"
+#include "support/openvault.h"
 #include "support/scriptedplatform.h"
-#include "vault/vault.h"
-#include "vault/vaultfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,13 +16,6 @@ namespace {
 
 const Entry Alice { u"alice"_qs, u"a"_qs, u"a.example"_qs };
 const Entry Bob { u"bob"_qs, u"b"_qs, u"b.example"_qs };
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 } // namespace
 
@@ -68,15 +60,14 @@ void tst_OutsideChanges::conflictCopies()
     QFETCH(QString, status);
     QTemporaryDir folder;
     ScriptedPlatform desktop;
-    writeFile(VaultFile(folder.path()).path(), VaultFile::serialize(u"pw"_qs, { Alice }));
+    OpenVault::write(folder.path(), u"pw"_qs, { Alice });
     const QString copy
         = QDir(folder.path()).filePath(u"data.sync-conflict-20261207-154502-7ZQK3CD.enc"_qs);
     const QByteArray theirs = VaultFile::serialize(u"pw"_qs, { Alice, Bob });
-    writeFile(copy, whole ? theirs : theirs.first(theirs.size() - 4));
+    TestFiles::writeAll(copy, whole ? theirs : theirs.first(theirs.size() - 4));
 
     Vault vault(folder.path());
-    QVERIFY(vault.readFirstLine() && vault.admit(u"pw"_qs) == Vault::Admission::Admitted);
-    QVERIFY(vault.load());
+    QVERIFY(OpenVault::admit(vault, u"pw"_qs));
     QWidget window;
     EntryListView list(&window);
     list.entryModel()->follow(vault);

@@ -1,8 +1,6 @@
 #include "mainwindow/outsiderequests.h"
-#include "vault/vault.h"
-#include "vault/vaultfile.h"
+#include "support/openvault.h"
 
-#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,10 +17,7 @@ private Q_SLOTS:
 void tst_OutsideRequests::aLaterStartIsHeardAndANewEntryWaitsForTheGate()
 {
     QTemporaryDir folder;
-    QFile file(VaultFile(folder.path()).path());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(VaultFile::serialize(u"pw"_qs, {}));
-    file.close();
+    OpenVault::write(folder.path(), u"pw"_qs, {});
     Vault vault(folder.path());
     OutsideRequests door(vault);
     QSignalSpy raised(&door, &OutsideRequests::raise);
@@ -41,9 +36,7 @@ void tst_OutsideRequests::aLaterStartIsHeardAndANewEntryWaitsForTheGate()
     door.setReady(true); // not admitted yet: still waiting
     QCOMPARE(entries.count(), 0);
 
-    QVERIFY(vault.readFirstLine());
-    QCOMPARE(vault.admit(u"pw"_qs), Vault::Admission::Admitted);
-    QVERIFY(vault.load());
+    QVERIFY(OpenVault::admit(vault, u"pw"_qs));
     door.setReady(true);
     QCOMPARE(entries.count(), 1);
     // Held once: a second ready asks nothing more.

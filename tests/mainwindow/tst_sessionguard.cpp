@@ -4,11 +4,9 @@
 #include "mainwindow/entrylistview.h"
 #include "mainwindow/programsettings.h"
 #include "mainwindow/sessionguard.h"
+#include "support/openvault.h"
 #include "support/scriptedplatform.h"
-#include "vault/vault.h"
-#include "vault/vaultfile.h"
 
-#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,24 +43,17 @@ struct tst_SessionGuard::Open
     QWidget other; // a window of the program's that a lock hides
     std::unique_ptr<SessionGuard> guard;
 
-    bool admitWith(const QString &password)
-    {
-        return vault.readFirstLine() && vault.admit(password) == Vault::Admission::Admitted
-            && vault.load();
-    }
+    bool admitWith(const QString &password) { return OpenVault::admit(vault, password); }
 };
 
 void tst_SessionGuard::init()
 {
     m_open = std::make_unique<Open>();
     Open &open = *m_open;
-    QFile file(VaultFile(open.folder.path()).path());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(VaultFile::serialize(u"master"_qs,
-                                    { { u"carol"_qs, u"c"_qs, QString() },
-                                      { u"alice"_qs, u"a"_qs, QString() },
-                                      { u"bob"_qs, u"b"_qs, QString() } }));
-    file.close();
+    OpenVault::write(open.folder.path(), u"master"_qs,
+                     { { u"carol"_qs, u"c"_qs, QString() },
+                       { u"alice"_qs, u"a"_qs, QString() },
+                       { u"bob"_qs, u"b"_qs, QString() } });
     open.list.entryModel()->follow(open.vault);
     open.commands = std::make_unique<EntryCommands>(EntryCommands::Context {
         open.vault, *open.list.entryModel(), open.list, open.window, [](const QString &) {},
