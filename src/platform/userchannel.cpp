@@ -112,6 +112,7 @@ UserChannel::UserChannel(QObject *parent)
 UserChannel::~UserChannel()
 {
     m_connections.clear();
+    m_closing.clear();
     if (m_socket >= 0) {
         ::close(m_socket);
         if (!m_path.isEmpty())
@@ -271,13 +272,16 @@ void UserChannel::answer(quint64 client, QByteArrayView line)
 
 void UserChannel::drop(quint64 client)
 {
-    // Deleted later: this may run inside one of the connection's own signals.
+    // Deleted once control is back in the event loop: this may run inside one of the
+    // connection's own signals. Until then it is closed to events, and still the channel's.
     const auto found = m_connections.find(client);
     if (found == m_connections.end())
         return;
-    Connection *connection = found->second.release();
+    found->second->notifier.setEnabled(false);
+    found->second->deadline.stop();
+    ::shutdown(found->second->fd.get(), SHUT_RDWR);
+    m_closing.push_back(std::move(found->second));
     m_connections.erase(found);
-    connection->notifier.setEnabled(false);
-    connection->deadline.stop();
-    QTimer::singleShot(0, this, [connection] { delete connection; });
+    if (m_closing.size() == 1)
+        QTimer::singleShot(0, this, [this] { m_closing.clear(); });
 }

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 // A channel between the programs of one user on this machine, by name: a Unix socket in the
 // user's runtime folder ($XDG_RUNTIME_DIR, which only the user can enter), or in the abstract
@@ -67,4 +68,6 @@ private:
     QString m_path;
     quint64 m_nextClient = 1;
     std::map<quint64, std::unique_ptr<Connection>> m_connections;
+    // Dropped, and deleted on the next turn of the event loop.
+    std::vector<std::unique_ptr<Connection>> m_closing;
 };
