@@ -19,12 +19,15 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 
 VaultFixture::VaultFixture()
 {
+    // English with its plural forms, unless the program that uses the fixture chose a language.
     static const bool english [[maybe_unused]]
-        = Translations::install({ u"en"_qs }, { QStringLiteral(BUILT_TRANSLATIONS_FOLDER) })
-              .isEmpty();
+    = !QCoreApplication::instance()->findChildren<QTranslator *>().isEmpty()
+        || Translations::install({ u"en"_qs }, { QStringLiteral(BUILT_TRANSLATIONS_FOLDER) })
+               .isEmpty();
     ResetProgramState();
     LoadBranding();
     // The vault, and no help document unless a test writes one.
