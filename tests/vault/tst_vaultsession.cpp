@@ -555,6 +555,24 @@ void tst_VaultSession::cutShortVersionsAreNeverRead()
         QCOMPARE(session.readOther(other, u"m"_qs, &records), VaultSession::ReadResult::Read);
         QCOMPARE(records.store.entries(), entries);
     }
+    // The vault file itself cut by another program: not taken in as a change made outside.
+    for (qsizetype cut = 0; cut < sealed.size(); cut += 7) {
+        writeAll(vaultPath, sealed.first(cut));
+        VaultSession::Image image;
+        QCOMPARE(session.readOutside(u"m"_qs, &records, &image),
+                 VaultSession::ReloadResult::Failed);
+    }
+    VaultSession legacySession(m_folder->path());
+    writeAll(vaultPath, legacy);
+    QVERIFY(legacySession.read(&records));
+    for (qsizetype cut = 0; cut < legacy.size(); ++cut) {
+        writeAll(vaultPath, legacy.first(cut));
+        VaultSession::Image image;
+        QCOMPARE(legacySession.readOutside(u"m"_qs, &records, &image),
+                 VaultSession::ReloadResult::Failed);
+    }
+    writeAll(vaultPath, sealed);
+
     // Another key's seal cut after its header cannot tell damage from a wrong password.
     VaultSession another(m_folder->path());
     writeAll(other, sealed.first(sealed.size() - 1));
