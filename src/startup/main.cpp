@@ -14,7 +14,7 @@
 namespace {
 
 // The address space the window's start takes besides the program itself, with room to spare.
-constexpr size_t StartingMemory = size_t(48) << 20;
+constexpr size_t StartingMemory = size_t(96) << 20;
 
 constexpr const char *Usage = "Usage: corvelle [--new-entry | --lock | --version | --help]\n";
 
