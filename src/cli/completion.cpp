@@ -190,12 +190,12 @@ QString zsh(const QList<CommandWords> &commands)
     for (const CommandWords &command : commands) {
         script += u"    " + command.name + u")\n      _arguments";
         for (const Word &option : command.options) {
-            QString spec = option.name;
+            QString described = option.name;
             if (option.takesValue)
-                spec += u':' + option.name.mid(2) + u':'
+                described += u':' + option.name.mid(2) + u':'
                     + (option.choices.isEmpty() ? u" "_qs
                                                 : u'(' + option.choices.join(u' ') + u')');
-            script += u' ' + quotedForShell(spec);
+            script += u' ' + quotedForShell(described);
         }
         for (qsizetype i = 0; i < command.arguments.size(); ++i) {
             const Word &argument = command.arguments[i];

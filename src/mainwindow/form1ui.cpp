@@ -32,6 +32,18 @@ QAction *addItem(QMenu *menu, const QString &name, int index, const QString &cap
     return action;
 }
 
+// An item of our own, known by its name, with its shortcut where it has one; before the item
+// given, or last.
+QAction *ownItem(QMenu *menu, const char *name, const QString &caption,
+                 const QKeySequence &shortcut = {}, QAction *before = nullptr)
+{
+    auto *action = new QAction(caption, menu);
+    action->setObjectName(QLatin1StringView(name));
+    action->setShortcut(shortcut);
+    menu->insertAction(before, action);
+    return action;
+}
+
 } // namespace
 
 void Form1Ui::setupUi(QMainWindow *window, QWidget *client)
@@ -125,22 +137,13 @@ void Form1Ui::setupMenus(QMainWindow *window)
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     mnuFileItem[0] = addItem(mnuFile, QStringLiteral("mnuFileItem"), 0, tr("Exit"));
     // Items of our own go before Exit, which stays the last.
-    mnuChangePassword = new QAction(tr("Change Master Password..."), mnuFile);
-    mnuChangePassword->setObjectName(QStringLiteral("mnuChangePassword"));
-    mnuFile->insertAction(mnuFileItem[0], mnuChangePassword);
-    mnuRestore = new QAction(tr("Restore from Backup..."), mnuFile);
-    mnuRestore->setObjectName(QStringLiteral("mnuRestore"));
-    mnuFile->insertAction(mnuFileItem[0], mnuRestore);
-    mnuLock = new QAction(tr("Lock"), mnuFile);
-    mnuLock->setObjectName(QStringLiteral("mnuLock"));
-    mnuLock->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    mnuFile->insertAction(mnuFileItem[0], mnuLock);
-    mnuSettings = new QAction(tr("Settings..."), mnuFile);
-    mnuSettings->setObjectName(QStringLiteral("mnuSettings"));
-    mnuFile->insertAction(mnuFileItem[0], mnuSettings);
-    mnuSeal = new QAction(tr("Seal Vault..."), mnuFile);
-    mnuSeal->setObjectName(QStringLiteral("mnuSeal"));
-    mnuFile->insertAction(mnuFileItem[0], mnuSeal);
+    QAction *exit = mnuFileItem[0];
+    mnuChangePassword
+        = ownItem(mnuFile, "mnuChangePassword", tr("Change Master Password..."), {}, exit);
+    mnuRestore = ownItem(mnuFile, "mnuRestore", tr("Restore from Backup..."), {}, exit);
+    mnuLock = ownItem(mnuFile, "mnuLock", tr("Lock"), QKeySequence(Qt::CTRL | Qt::Key_L), exit);
+    mnuSettings = ownItem(mnuFile, "mnuSettings", tr("Settings..."), {}, exit);
+    mnuSeal = ownItem(mnuFile, "mnuSeal", tr("Seal Vault..."), {}, exit);
 
     mnuData = window->menuBar()->addMenu(tr("Data"));
     mnuData->setObjectName(QStringLiteral("mnuData"));
@@ -149,17 +152,11 @@ void Form1Ui::setupMenus(QMainWindow *window)
     for (int i = 0; i < int(mnuDataItem.size()); ++i)
         mnuDataItem[i] = addItem(mnuData, QStringLiteral("mnuDataItem"), i, dataCaptions[i]);
     mnuData->addSeparator();
-    mnuFind = mnuData->addAction(tr("Find..."));
-    mnuFind->setObjectName(QStringLiteral("mnuFind"));
-    mnuFind->setShortcut(QKeySequence::Find);
-    mnuReport = mnuData->addAction(tr("Password Report..."));
-    mnuReport->setObjectName(QStringLiteral("mnuReport"));
-    mnuUndo = mnuData->addAction(tr("Undo"));
-    mnuUndo->setObjectName(QStringLiteral("mnuUndo"));
-    mnuUndo->setShortcut(QKeySequence::Undo);
-    mnuRedo = mnuData->addAction(tr("Redo"));
-    mnuRedo->setObjectName(QStringLiteral("mnuRedo"));
-    mnuRedo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    mnuFind = ownItem(mnuData, "mnuFind", tr("Find..."), QKeySequence::Find);
+    mnuReport = ownItem(mnuData, "mnuReport", tr("Password Report..."));
+    mnuUndo = ownItem(mnuData, "mnuUndo", tr("Undo"), QKeySequence::Undo);
+    mnuRedo
+        = ownItem(mnuData, "mnuRedo", tr("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
 
     mnuCopy = window->menuBar()->addMenu(tr("Copy"));
     mnuCopy->setObjectName(QStringLiteral("mnuCopy"));
@@ -168,8 +165,7 @@ void Form1Ui::setupMenus(QMainWindow *window)
     for (int i = 0; i < int(mnuCopyItem.size()); ++i)
         mnuCopyItem[i] = addItem(mnuCopy, QStringLiteral("mnuCopyItem"), i, copyCaptions[i]);
     mnuCopy->addSeparator();
-    mnuClearClipboard = mnuCopy->addAction(tr("Clear Clipboard"));
-    mnuClearClipboard->setObjectName(QStringLiteral("mnuClearClipboard"));
+    mnuClearClipboard = ownItem(mnuCopy, "mnuClearClipboard", tr("Clear Clipboard"));
 
     mnuHelp = window->menuBar()->addMenu(tr("Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));

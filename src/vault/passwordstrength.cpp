@@ -1,4 +1,5 @@
 #include "vault/passwordstrength.h"
+#include "vault/wipe.h"
 
 #include <QCoreApplication>
 
@@ -24,12 +25,6 @@ Level levelOf(double log10Guesses)
     if (log10Guesses < 10)
         return Level::Strong;
     return Level::VeryStrong;
-}
-
-void wipe(QByteArray &bytes)
-{
-    if (!bytes.isEmpty())
-        sodium_memzero(bytes.data(), size_t(bytes.size()));
 }
 
 } // namespace

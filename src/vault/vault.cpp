@@ -5,22 +5,11 @@
 #include <QCoreApplication>
 
 #include "vault/vaultbackups.h"
+#include "vault/wipe.h"
 
 #include <QDir>
 
 #include <sodium.h>
-
-namespace {
-
-// Overwrites the text's characters before it lets them go.
-void wipe(QString &text)
-{
-    if (!text.isEmpty())
-        sodium_memzero(text.data(), size_t(text.size()) * sizeof(QChar));
-    text.clear();
-}
-
-} // namespace
 
 Vault::Vault(const QString &folder, QObject *parent)
     : QObject(parent)

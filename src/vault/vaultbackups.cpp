@@ -215,7 +215,8 @@ bool isOurBackup(const QString &path)
     qint64 size = 0;
     QByteArray head;
     QString error;
-    if (!VaultShape::inspect(path, &shape, &size, &head, &error))
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !VaultShape::inspect(file, &shape, &size, &head, &error))
         return false;
     switch (shape) {
     case VaultShape::Shape::Whole:

@@ -7,6 +7,7 @@
 #include "vault/cipher.h"
 #include "vault/vaultbackups.h"
 #include "vault/vaultshape.h"
+#include "vault/wipe.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -26,13 +27,6 @@ namespace {
 size_t contentHash(QByteArrayView data)
 {
     return EntryStore::contentHash(data);
-}
-
-// Overwrites a secret's bytes (a key, an unsealed image) before they are let go.
-void wipe(QByteArray &secret)
-{
-    if (!secret.isEmpty())
-        sodium_memzero(secret.data(), size_t(secret.size()));
 }
 
 } // namespace
@@ -359,7 +353,8 @@ VaultSession::ReadResult VaultSession::readOther(const QString &path, const QStr
 {
     // What is not a whole vault is refused before it is read whole, and again as it was read, in
     // case it changed in between.
-    switch (VaultShape::check(path, &m_errorString)) {
+    QFile file(path);
+    switch (VaultShape::check(file, &m_errorString)) {
     case VaultShape::Check::Unreadable:
         return ReadResult::Failed;
     case VaultShape::Check::Refused:
@@ -367,9 +362,8 @@ VaultSession::ReadResult VaultSession::readOther(const QString &path, const QStr
     case VaultShape::Check::Whole:
         break;
     }
-    QFile file(path);
     QByteArray data;
-    if (!file.open(QIODevice::ReadOnly)
+    if (!file.seek(0)
         || (data = file.read(VaultShape::LargestFile + 1), file.error() != QFile::NoError)) {
         m_errorString = file.errorString();
         return ReadResult::Failed;

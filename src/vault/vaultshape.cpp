@@ -12,9 +12,9 @@ namespace VaultShape {
 
 namespace {
 
+// "|||" as it stands in the file.
 constexpr char CipheredBar = char(Cipher::cipherByte('|'));
-constexpr QByteArrayView Separator("\xFC\xFC\xFC");
-static_assert(CipheredBar == '\xFC');
+constexpr char Separator[] = { CipheredBar, CipheredBar, CipheredBar };
 
 // A ciphered byte that deciphers to a control character, which no field of a vault holds.
 bool isCipheredControl(char byte)
@@ -40,7 +40,7 @@ bool beginsLikeVault(QByteArrayView head, bool headIsAll)
         rest = rest.sliced(1);
     for (qsizetype end = rest.indexOf('\r'); end >= 0; end = rest.indexOf('\r')) {
         const QByteArrayView line = rest.first(end);
-        if (!line.isEmpty() && line != " " && !line.contains(Separator))
+        if (!line.isEmpty() && line != " " && !line.contains(QByteArrayView(Separator, 3)))
             return false;
         rest = rest.sliced(end + 1);
         if (rest.startsWith('\n'))
@@ -82,13 +82,8 @@ Shape of(QByteArrayView data)
               data.size());
 }
 
-bool inspect(const QString &path, Shape *shape, qint64 *size, QByteArray *head, QString *error)
+bool inspect(QFile &file, Shape *shape, qint64 *size, QByteArray *head, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return false;
-    }
     *size = file.size();
     head->clear();
     QByteArray tail;
@@ -119,14 +114,24 @@ bool refused(Shape shape, qint64 size, QByteArrayView data, QString *reason)
     return true;
 }
 
-Check check(const QString &path, QString *reason)
+Check check(QFile &file, QString *reason)
 {
+    if (!file.isOpen() && !file.open(QIODevice::ReadOnly)) {
+        *reason = file.errorString();
+        return Check::Unreadable;
+    }
     Shape shape = Shape::Whole;
     qint64 size = 0;
     QByteArray head;
-    if (!inspect(path, &shape, &size, &head, reason))
+    if (!inspect(file, &shape, &size, &head, reason))
         return Check::Unreadable;
     return refused(shape, size, head, reason) ? Check::Refused : Check::Whole;
+}
+
+Check check(const QString &path, QString *reason)
+{
+    QFile file(path);
+    return check(file, reason);
 }
 
 QString problem(Shape shape, qint64 size)

@@ -3,6 +3,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+class QFile;
+
 // What a file offered as another version of the vault (a backup, a copy a sync tool left, the
 // file another program wrote) is, told from its size, its first bytes and its last ones before it
 // is read whole. Every save ends the file the same way, so a file cut short by a full disk, a
@@ -30,9 +32,9 @@ inline constexpr qsizetype HeadSize = 64 * 1024;
 // head is the file's first HeadSize bytes (all of a smaller file), tail its last four.
 Shape of(QByteArrayView head, QByteArrayView tail, qint64 size);
 Shape of(QByteArrayView data);
-// Reads what tells the shape of the file at path (head is given its first bytes); false, with
-// the system's reason, when it cannot be read.
-bool inspect(const QString &path, Shape *shape, qint64 *size, QByteArray *head, QString *error);
+// Reads what tells the shape of the open file (head is given its first bytes); false, with the
+// system's reason, when it cannot be read.
+bool inspect(QFile &file, Shape *shape, qint64 *size, QByteArray *head, QString *error);
 // Why a version of that shape is not merged or restored, for the user: empty for Whole and
 // Sealed.
 QString problem(Shape shape, qint64 size);
@@ -41,7 +43,8 @@ QString problem(Shape shape, qint64 size);
 bool refused(Shape shape, qint64 size, QByteArrayView data, QString *reason);
 
 enum class Check { Whole, Refused, Unreadable };
-// The file at path looked at as refused() does, before it is read whole.
+// The file looked at as refused() does, before it is read whole; it is opened when it is not.
+Check check(QFile &file, QString *reason);
 Check check(const QString &path, QString *reason);
 
 } // namespace VaultShape
