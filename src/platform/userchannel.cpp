@@ -47,12 +47,12 @@ bool isPrivateFolder(const QByteArray &path)
         && status.st_uid == ::geteuid() && (status.st_mode & 077) == 0;
 }
 
-// The socket's address: a path, or a NUL and the name in the abstract namespace.
-socklen_t addressOf(const QString &name, sockaddr_un *address)
+// The socket's address: its path, or (for an empty path) a NUL and the name in the abstract
+// namespace.
+socklen_t addressOf(const QString &name, const QString &path, sockaddr_un *address)
 {
     *address = {};
     address->sun_family = AF_UNIX;
-    const QString path = UserChannel::socketPath(name);
     const QByteArray bytes = path.isEmpty() ? name.toUtf8() : QFile::encodeName(path);
     const size_t offset = path.isEmpty() ? 1 : 0;
     const size_t length = std::min(size_t(bytes.size()), sizeof address->sun_path - 1 - offset);
@@ -140,8 +140,8 @@ UserChannel::ListenResult UserChannel::listen(const QString &name, QString *erro
         return ListenResult::Listening;
     Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     sockaddr_un address;
-    const socklen_t length = addressOf(name, &address);
     const QString path = socketPath(name);
+    const socklen_t length = addressOf(name, path, &address);
     const auto failed = [error](const QString &reason) {
         *error = reason;
         return ListenResult::Failed;
@@ -183,7 +183,7 @@ UserChannel::AskResult UserChannel::ask(const QString &name, QByteArrayView line
     answer->clear();
     const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     sockaddr_un address;
-    const socklen_t length = addressOf(name, &address);
+    const socklen_t length = addressOf(name, socketPath(name), &address);
     if (socket.get() < 0)
         return AskResult::NoOne;
     // A listener whose queue is full (flooded with connections) is waited for, but not for ever.
