@@ -326,6 +326,17 @@ void EntryCommands::saveFromDialog(const Entry &entry)
     m_dialog->close();
 }
 
+bool EntryCommands::saveEntry(const Entry &entry, int row, const QString &savedStatus)
+{
+    const EntryListModel &model = m_context.model;
+    EntryChange change = row >= 0 ? EntryChange::edit(row, entry, model.placeFor(entry, row))
+                                  : EntryChange::add(entry, model.placeFor(entry));
+    const modGlobals::SaveOutcome outcome = commit(change);
+    if (outcome == modGlobals::SaveOutcome::Saved)
+        m_context.setStatus(modGlobals::SavedStatus(m_context.vault, savedStatus));
+    return outcome != modGlobals::SaveOutcome::NotSaved;
+}
+
 frmAdd *EntryCommands::entryDialog() const
 {
     return m_dialog;

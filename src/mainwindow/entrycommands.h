@@ -96,6 +96,10 @@ public:
 
     // Saves the change and keeps it in the history: as itself, or as the merge it became.
     modGlobals::SaveOutcome commit(EntryChange &change);
+    // Saves an entry that came from elsewhere than the dialog (a login the browser offered): a
+    // new one, or in place of the row given. It is placed, saved and taken back like a typed one;
+    // the status line says the text given. False when nothing was saved.
+    bool saveEntry(const Entry &entry, int row, const QString &savedStatus);
 
 private:
     // The first selected row from the top of the list as shown; -1 after posting the command's

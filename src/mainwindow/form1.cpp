@@ -1,12 +1,16 @@
 #include "mainwindow/form1.h"
 
+#include "mainwindow/browseraccess.h"
+#include "mainwindow/browserconsent.h"
 #include "mainwindow/entrycommands.h"
 #include "mainwindow/entrylistmodel.h"
 #include "mainwindow/entrylistview.h"
 #include "mainwindow/findbar.h"
 #include "mainwindow/frmadd.h"
+#include "mainwindow/frmbrowseraccess.h"
 #include "mainwindow/frmreport.h"
 #include "mainwindow/frmrestore.h"
+#include "mainwindow/frmsavelogin.h"
 #include "mainwindow/frmsettings.h"
 #include "mainwindow/masterpasswordcommands.h"
 #include "mainwindow/modicon.h"
@@ -92,6 +96,8 @@ Form1::Form1(Vault &vault, QWidget *parent)
             m_commands->Add();
         });
     });
+    m_browser = new BrowserAccess(vault, *m_commands, *this, this);
+    connect(m_browser, &BrowserAccess::raise, this, &Form1::bringForward);
     m_masterPassword = new MasterPasswordCommands(vault, *m_commands, *this);
     connect(m_masterPassword, &MasterPasswordCommands::status, this, &Form1::SetStatus);
     connect(m_masterPassword, &MasterPasswordCommands::kindChanged, this, &Form1::showVaultKind);
@@ -117,7 +123,7 @@ Form1::Form1(Vault &vault, QWidget *parent)
             m_report->close();
     });
     connect(m_guard, &SessionGuard::locked, this, [this] {
-        m_requests->setReady(false);
+        setRequestsReady(false);
         SetStatus(QString());
         lstPass->hide();
         setEnabled(false);
@@ -225,12 +231,22 @@ void Form1::afterFormLoad()
 
     closeGate();
     QTimer::singleShot(0, this, &Form1::checkOutsideChanges);
-    m_requests->setReady(true);
+    setRequestsReady(true);
+}
+
+void Form1::setRequestsReady(bool ready)
+{
+    m_requests->setReady(ready);
+    m_browser->setReady(ready);
 }
 
 void Form1::bringForward()
 {
     QWidget *front = QApplication::activeModalWidget();
+    QWidget *asking = m_browser->accessWindow() ? static_cast<QWidget *>(m_browser->accessWindow())
+                                                : m_browser->saveWindow();
+    if (!front && asking && asking->isVisible())
+        front = asking;
     if (!front)
         front = m_gate && m_gate->isVisible() ? m_gate.data() : this;
     if (front->isVisible())
@@ -263,7 +279,7 @@ void Form1::afterUnlock()
                   : tr("Unlocked"));
     closeGate();
     QTimer::singleShot(0, this, &Form1::checkOutsideChanges);
-    m_requests->setReady(true);
+    setRequestsReady(true);
 }
 
 void Form1::openSettings()
@@ -271,12 +287,15 @@ void Form1::openSettings()
     Controls::showOnce(
         m_settingsWindow,
         [this] {
-            auto *window = new frmSettings(m_settings, m_vault.isSealed());
-            connect(window, &frmSettings::accepted, this, [this](const ProgramSettings &chosen) {
-                m_settings = chosen;
-                m_settings.save();
-                m_settings.apply();
-            });
+            auto *window = new frmSettings(m_settings, m_vault.isSealed(),
+                                           m_browser->consent().describe(m_vault.store()));
+            connect(window, &frmSettings::accepted, this,
+                    [this, window](const ProgramSettings &chosen) {
+                        m_settings = chosen;
+                        m_settings.save();
+                        m_settings.apply();
+                        m_browser->consent().remove(window->removedSites());
+                    });
             return window;
         },
         this);
@@ -410,8 +429,16 @@ frmWebsite *Form1::linkOpener() const
 QList<QWidget *> Form1::ownWindows() const
 {
     const QList<QWidget *> master = m_masterPassword->windows(); // seal, change password
-    return { m_help.data(),           m_about.data(), master[1],       m_restore.data(),
-             m_settingsWindow.data(), master[0],      m_report.data(), m_commands->entryDialog() };
+    return { m_help.data(),
+             m_about.data(),
+             master[1],
+             m_restore.data(),
+             m_settingsWindow.data(),
+             master[0],
+             m_report.data(),
+             m_commands->entryDialog(),
+             m_browser->accessWindow(),
+             m_browser->saveWindow() };
 }
 
 void Form1::closeOtherWindows()

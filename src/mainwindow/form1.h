@@ -13,6 +13,7 @@
 #include <memory>
 
 class BannerView;
+class BrowserAccess;
 class EntryCommands;
 class EntryListModel;
 class EntryListView;
@@ -63,6 +64,8 @@ public:
     EntryCommands &commands() const { return *m_commands; }
     // The door for requests from outside the window (a later start, say).
     OutsideRequests &requests() const { return *m_requests; }
+    // The browser extension's requests: logins for pages, with the user's consent.
+    BrowserAccess &browser() const { return *m_browser; }
 
     // Locks: hides the list, the status line's text and every other window of ours, wipes what
     // the open vault holds, and opens the gate in verify mode. Nothing is written while locked.
@@ -121,6 +124,8 @@ private:
     void setTabOrder();
     // The windows this one opens (null where one is not open), the splash aside.
     QList<QWidget *> ownWindows() const;
+    // Whether the window shows the entries to an admitted user, for the requests from outside.
+    void setRequestsReady(bool ready);
     void closeOtherWindows();
     void showHistory();
 
@@ -130,6 +135,7 @@ private:
     SessionGuard *m_guard;
     MasterPasswordCommands *m_masterPassword;
     OutsideRequests *m_requests;
+    BrowserAccess *m_browser;
     QPointer<QWidget> m_splash;
     QPointer<QWidget> m_gate;
     QPointer<Form8> m_help;

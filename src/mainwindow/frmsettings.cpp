@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -92,7 +93,8 @@ QCheckBox *checkBox(QFormLayout *form, const char *name, const QString &label)
 
 } // namespace
 
-frmSettings::frmSettings(const ProgramSettings &settings, bool vaultSealed)
+frmSettings::frmSettings(const ProgramSettings &settings, bool vaultSealed,
+                         const QStringList &allowedSites)
     : QWidget(nullptr, Controls::DialogFlags)
 {
     setObjectName(QStringLiteral("frmSettings"));
@@ -121,6 +123,30 @@ frmSettings::frmSettings(const ProgramSettings &settings, bool vaultSealed)
     lblVaultKind->setWordWrap(true);
     form->addRow(lblVaultKind);
 
+    // Each item keeps the place it had in the list given, for removedSites().
+    lstAllowedSites = new QListWidget;
+    lstAllowedSites->setObjectName(QStringLiteral("lstAllowedSites"));
+    for (qsizetype index = 0; index < allowedSites.size(); ++index) {
+        auto *item = new QListWidgetItem(allowedSites.at(index), lstAllowedSites);
+        item->setData(Qt::UserRole, int(index));
+    }
+    lstAllowedSites->setMaximumHeight(fontMetrics().height() * 6);
+    auto *sitesCaption = new QLabel(tr("Sites allowed to fill:"));
+    sitesCaption->setBuddy(lstAllowedSites);
+    lstAllowedSites->setAccessibleName(tr("Sites allowed to fill"));
+    cmdRemoveSite = Controls::button(tr("Remove"), "cmdRemoveSite");
+    cmdRemoveSite->setEnabled(false);
+    form->addRow(sitesCaption);
+    form->addRow(lstAllowedSites);
+    form->addRow(Controls::buttonRow({ cmdRemoveSite }));
+    connect(lstAllowedSites, &QListWidget::currentRowChanged, this,
+            [this](int row) { cmdRemoveSite->setEnabled(row >= 0); });
+    connect(cmdRemoveSite, &QPushButton::clicked, this, [this] {
+        delete lstAllowedSites->takeItem(lstAllowedSites->currentRow());
+        cmdRemoveSite->setEnabled(lstAllowedSites->currentRow() >= 0);
+    });
+    m_allowedSites = int(allowedSites.size());
+
     cmdOK = Controls::button(tr("OK"), "cmdOK");
     cmdOK->setDefault(true);
     cmdCancel = Controls::button(tr("Cancel"), "cmdCancel");
@@ -141,6 +167,19 @@ frmSettings::frmSettings(const ProgramSettings &settings, bool vaultSealed)
         close();
     });
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+}
+
+QList<int> frmSettings::removedSites() const
+{
+    QList<bool> kept(m_allowedSites, false);
+    for (int row = 0; row < lstAllowedSites->count(); ++row)
+        kept[lstAllowedSites->item(row)->data(Qt::UserRole).toInt()] = true;
+    QList<int> removed;
+    for (int index = 0; index < m_allowedSites; ++index) {
+        if (!kept.at(index))
+            removed.append(index);
+    }
+    return removed;
 }
 
 ProgramSettings frmSettings::settings() const

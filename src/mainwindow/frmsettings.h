@@ -6,11 +6,13 @@
 
 class QCheckBox;
 class QLabel;
+class QListWidget;
 class QPushButton;
 class QSpinBox;
 
 // The Settings window: when copied passwords leave the clipboard, when the window locks itself,
-// and how many backups are kept; it also says whether the open vault is sealed. Every box takes
+// and how many backups are kept, and which sites the browser may fill without asking; it also
+// says whether the open vault is sealed. Every box takes
 // only values in its range, however they are set; OK stores them and reports them, Cancel forgets
 // what was changed.
 class frmSettings : public QWidget
@@ -18,9 +20,13 @@ class frmSettings : public QWidget
     Q_OBJECT
 
 public:
-    frmSettings(const ProgramSettings &settings, bool vaultSealed);
+    // The sites allowed to fill, as the user reads them.
+    frmSettings(const ProgramSettings &settings, bool vaultSealed,
+                const QStringList &allowedSites = {});
 
     ProgramSettings settings() const;
+    // The allowed sites the user removed, counted in the list given.
+    QList<int> removedSites() const;
 
     QSpinBox *txtClearSeconds;
     QCheckBox *chkClearAll;
@@ -29,9 +35,14 @@ public:
     QSpinBox *txtBackupsKept;
     QSpinBox *txtBackupDays;
     QLabel *lblVaultKind;
+    QListWidget *lstAllowedSites;
+    QPushButton *cmdRemoveSite;
     QPushButton *cmdOK;
     QPushButton *cmdCancel;
 
 Q_SIGNALS:
     void accepted(const ProgramSettings &settings);
+
+private:
+    int m_allowedSites = 0;
 };

@@ -1,14 +1,11 @@
 #include "startup/runningprogram.h"
 
-#include "platform/userchannel.h"
+#include "vault/browserrequest.h"
+#include "vault/userchannel.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
-#include <QFileInfo>
 
 #include <algorithm>
-
-#include <unistd.h>
 
 namespace {
 
@@ -32,10 +29,15 @@ constexpr RequestWord Words[] = {
 
 RunningProgram::RunningProgram(QObject *parent)
     : QObject(parent)
-    , m_channel(new UserChannel(this))
+    , m_channel(new UserChannel(BrowserRequest::ChannelWord.size() + BrowserRequest::LongestRequest,
+                                this))
 {
+    connect(m_channel, &UserChannel::clientGone, this, &RunningProgram::browserGone);
     connect(m_channel, &UserChannel::lineReceived, this,
             [this](quint64 client, const QByteArray &line) {
+                if (line.startsWith(BrowserRequest::ChannelWord))
+                    return Q_EMIT browserAsked(client,
+                                               line.sliced(BrowserRequest::ChannelWord.size()));
                 const auto found
                     = std::find_if(std::begin(Words), std::end(Words),
                                    [&](const RequestWord &word) { return word.word == line; });
@@ -47,6 +49,11 @@ RunningProgram::RunningProgram(QObject *parent)
 }
 
 RunningProgram::~RunningProgram() = default;
+
+void RunningProgram::answer(quint64 client, const QByteArray &reply)
+{
+    m_channel->answer(client, reply);
+}
 
 std::optional<RunningProgram::Request> RunningProgram::requestFrom(const QStringList &arguments)
 {
@@ -65,12 +72,7 @@ std::optional<RunningProgram::Request> RunningProgram::requestFrom(const QString
 
 QString RunningProgram::channelName(const QString &vaultPath)
 {
-    // The same vault reached through a link is the same vault.
-    const QFileInfo file(vaultPath);
-    const QString path = file.exists() ? file.canonicalFilePath() : file.absoluteFilePath();
-    const QByteArray hash
-        = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
-    return QStringLiteral("corvelle-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
+    return UserChannel::nameForVault(vaultPath);
 }
 
 RunningProgram::HandOver RunningProgram::handOver(const QString &vaultPath, Request request,

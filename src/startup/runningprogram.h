@@ -9,7 +9,7 @@ class UserChannel;
 // One Corvelle per vault. The Corvelle that holds a vault's lock listens on the user's channel
 // named after the vault; a later start on the same vault hands it what it was started for (come
 // forward, a new entry, lock) and ends, instead of refusing to start. The name carries the user's
-// id and a hash of the vault's path.
+// id and a hash of the vault's path. The browser extension's host asks on the same channel.
 class RunningProgram : public QObject
 {
     Q_OBJECT
@@ -34,8 +34,15 @@ public:
     // have the channel (another Corvelle listens, or another user holds its name).
     bool listen(const QString &vaultPath, QString *problem);
 
+    // Answers a request of the browser's host.
+    void answer(quint64 client, const QByteArray &reply);
+
 Q_SIGNALS:
     void requested(RunningProgram::Request request);
+    // A request of the browser extension's host (its JSON), answered with answer().
+    void browserAsked(quint64 client, const QByteArray &json);
+    // The host of a request not yet answered has gone.
+    void browserGone(quint64 client);
 
 private:
     UserChannel *m_channel;

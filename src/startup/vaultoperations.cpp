@@ -1,5 +1,6 @@
 #include "startup/vaultoperations.h"
 
+#include "mainwindow/browseraccess.h"
 #include "mainwindow/entrylistmodel.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/outsiderequests.h"
@@ -79,6 +80,15 @@ void takeRequests(Form1 &main, const Vault &vault)
     auto *running = new RunningProgram(&main);
     QObject::connect(running, &RunningProgram::requested, &main,
                      [&main](RunningProgram::Request request) { answer(main, request); });
+    QObject::connect(running, &RunningProgram::browserAsked, &main,
+                     [&main, running](quint64 client, const QByteArray &json) {
+                         main.browser().take(client, json,
+                                             [running, client](const QByteArray &reply) {
+                                                 running->answer(client, reply);
+                                             });
+                     });
+    QObject::connect(running, &RunningProgram::browserGone, &main,
+                     [&main](quint64 client) { main.browser().forget(client); });
     QString problem;
     if (!running->listen(vault.path(), &problem))
         qWarning("corvelle: later starts cannot reach this window: %s", qPrintable(problem));

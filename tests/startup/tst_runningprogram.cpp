@@ -1,6 +1,6 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/frmadd.h"
-#include "platform/userchannel.h"
+#include "vault/userchannel.h"
 #include "startup/frmpass.h"
 #include "startup/runningprogram.h"
 #include "support/fixturetest.h"

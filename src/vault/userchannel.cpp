@@ -1,7 +1,11 @@
-#include "platform/userchannel.h"
+#include "vault/userchannel.h"
 
+#include "vault/wipe.h"
+
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -109,6 +113,11 @@ UserChannel::UserChannel(QObject *parent)
     : QObject(parent)
 { }
 
+UserChannel::UserChannel(qsizetype longestLine, QObject *parent)
+    : QObject(parent)
+    , m_longestLine(longestLine)
+{ }
+
 UserChannel::~UserChannel()
 {
     m_connections.clear();
@@ -118,6 +127,15 @@ UserChannel::~UserChannel()
         if (!m_path.isEmpty())
             ::unlink(QFile::encodeName(m_path).constData());
     }
+}
+
+QString UserChannel::nameForVault(const QString &vaultPath)
+{
+    const QFileInfo file(vaultPath);
+    const QString path = file.exists() ? file.canonicalFilePath() : file.absoluteFilePath();
+    const QByteArray hash
+        = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
+    return QStringLiteral("corvelle-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
 }
 
 QString UserChannel::socketPath(const QString &name)
@@ -178,7 +196,7 @@ UserChannel::ListenResult UserChannel::listen(const QString &name, QString *erro
 }
 
 UserChannel::AskResult UserChannel::ask(const QString &name, QByteArrayView line, int milliseconds,
-                                        QByteArray *answer)
+                                        QByteArray *answer, qsizetype longestAnswer)
 {
     answer->clear();
     const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
@@ -198,15 +216,25 @@ UserChannel::AskResult UserChannel::ask(const QString &name, QByteArrayView line
         return AskResult::NotOurs;
     if (!sendAll(socket.get(), QByteArray(line.toByteArray() + '\n'), milliseconds))
         return AskResult::NoAnswer;
-    char byte = 0;
-    while (answer->size() <= LongestLine) {
+    // The answer is the listener's last word on this connection: read to its line end.
+    char buffer[4096];
+    while (answer->size() <= longestAnswer) {
         pollfd watched { socket.get(), POLLIN, 0 };
-        if (::poll(&watched, 1, milliseconds) != 1 || ::read(socket.get(), &byte, 1) != 1)
+        if (::poll(&watched, 1, milliseconds) != 1)
             break;
-        if (byte == '\n')
+        const ssize_t count = ::read(socket.get(), buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        answer->append(buffer, count);
+        const qsizetype end = answer->indexOf('\n');
+        if (end >= 0 && end <= longestAnswer) {
+            answer->truncate(end);
             return AskResult::Answered;
-        answer->append(byte);
+        }
     }
+    wipe(*answer);
     answer->clear();
     return AskResult::NoAnswer;
 }
@@ -238,23 +266,36 @@ void UserChannel::readFrom(quint64 client)
     if (found == m_connections.end())
         return;
     Connection &connection = *found->second;
-    char buffer[LongestLine + 2];
+    char buffer[4096];
     const ssize_t count = ::recv(connection.fd.get(), buffer, sizeof buffer, MSG_DONTWAIT);
     if (count < 0 && (errno == EAGAIN || errno == EINTR))
         return;
-    if (count <= 0 || connection.complete)
-        return drop(client);
+    if (count <= 0 || connection.complete) {
+        // After its line a client only waits; hanging up (or sending more) ends its request.
+        const bool waiting = connection.complete;
+        drop(client);
+        if (waiting)
+            Q_EMIT clientGone(client);
+        return;
+    }
+    const qsizetype searchFrom = connection.line.size();
     connection.line.append(buffer, count);
-    const qsizetype end = connection.line.indexOf('\n');
+    const qsizetype end = connection.line.indexOf('\n', searchFrom);
     if (end < 0) {
-        if (connection.line.size() > LongestLine)
+        if (connection.line.size() > m_longestLine)
             drop(client);
         return;
     }
-    // Whatever follows the line is not read: one line, one answer.
+    if (end > m_longestLine)
+        return drop(client);
+    // Whatever follows the line is not read: one line, one answer, which may take its time.
     connection.complete = true;
-    connection.notifier.setEnabled(false);
-    Q_EMIT lineReceived(client, connection.line.first(end));
+    connection.deadline.stop();
+    QByteArray line = connection.line.first(end);
+    wipe(connection.line);
+    connection.line.clear();
+    Q_EMIT lineReceived(client, line);
+    wipe(line);
 }
 
 void UserChannel::answer(quint64 client, QByteArrayView line)
@@ -262,11 +303,11 @@ void UserChannel::answer(quint64 client, QByteArrayView line)
     const auto found = m_connections.find(client);
     if (found == m_connections.end())
         return;
-    // A short answer into a connection that has sent its line and waits: the socket's buffer
-    // takes it at once, and a client that does not read is not waited for.
-    const QByteArray bytes = line.toByteArray() + '\n';
-    ::send(found->second->fd.get(), bytes.constData(), size_t(bytes.size()),
-           MSG_NOSIGNAL | MSG_DONTWAIT);
+    // Into a connection that has sent its line and waits: a short answer fits the socket's
+    // buffer at once, and a client that does not read a long one is not waited for long.
+    QByteArray bytes = line.toByteArray() + '\n';
+    sendAll(found->second->fd.get(), bytes, LineMilliseconds);
+    wipe(bytes);
     drop(client);
 }
 
