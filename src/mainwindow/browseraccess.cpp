@@ -14,7 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QUrl>
 
 // The most requests that wait for the gate or for another request's window.
 static constexpr size_t MostWaiting = 16;
@@ -40,12 +39,6 @@ namespace {
 QByteArray compact(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-// The host as the user reads it: internationalised names in their own letters.
-QString shownHost(const WebAddress &page)
-{
-    return QUrl::fromAce(page.host);
 }
 
 } // namespace
@@ -184,7 +177,7 @@ void BrowserAccess::answerLogins(Pending &pending, const WebAddress &page)
     std::vector<qsizetype> rows = rowsFittingPage(store, page, PublicSuffixList::system());
     if (rows.size() > size_t(MostLogins))
         rows.resize(MostLogins);
-    const QString host = shownHost(page);
+    const QString host = page.shownHost();
     if (rows.empty())
         return finish(compact(QJsonObject { { QStringLiteral("logins"), QJsonArray() } }));
     if (m_consent->isDenied(page.host))
@@ -246,7 +239,7 @@ void BrowserAccess::answerSave(Pending &pending, const WebAddress &page)
     }
     if (updated >= 0)
         pending.candidates.append(store.entry(updated));
-    const QString host = shownHost(page);
+    const QString host = page.shownHost();
     m_save = new frmSaveLogin(request.username, host, updated >= 0);
     connect(m_save, &frmSaveLogin::answered, this,
             [this, host, location = locationForPage(page)](frmSaveLogin::Answer answer) {

@@ -5,9 +5,8 @@
 #include "vault/codepage1252.h"
 #include "vault/entry.h"
 #include "vault/entrystore.h"
+#include "vault/websitematch.h"
 #include "vault/wipe.h"
-
-#include <QUrl>
 
 #include <algorithm>
 
@@ -102,7 +101,7 @@ QStringList BrowserConsent::describe(const EntryStore &entries) const
     QStringList sites;
     for (const Allowed &allowed : m_allowed) {
         const qsizetype row = rows.at(allowed.entry);
-        const QString host = QUrl::fromAce(allowed.host);
+        const QString host = WebAddress { QString(), allowed.host, -1 }.shownHost();
         sites.append(row >= 0 ? tr("%1 at %2").arg(entries.text(row, EntryStore::Username), host)
                               : tr("an entry no longer in the vault, at %1").arg(host));
     }

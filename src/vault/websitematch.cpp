@@ -165,6 +165,12 @@ bool WebAddress::isIpAddress() const
         && std::all_of(last.begin(), last.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+QString WebAddress::shownHost() const
+{
+    const QString unicode = isIpAddress() ? QString() : QUrl::fromAce(host);
+    return unicode.isEmpty() ? QString::fromLatin1(host) : unicode;
+}
+
 bool loginFitsPage(const WebAddress &entry, const WebAddress &page,
                    const PublicSuffixList &suffixes)
 {
@@ -210,7 +216,7 @@ std::vector<qsizetype> rowsFittingPage(const EntryStore &entries, const WebAddre
 QString locationForPage(const WebAddress &page)
 {
     // The host as people write it, where the vault's code page holds its letters.
-    QString host = QUrl::fromAce(page.host);
+    QString host = page.shownHost();
     if (!VaultText::lineProblem(QString(), host).isEmpty())
         host = QString::fromLatin1(page.host);
     if (host.contains(u':'))

@@ -60,6 +60,8 @@ struct WebAddress
     // The port the page is reached on: its own, or its scheme's default.
     int effectivePort() const;
     bool isIpAddress() const;
+    // The host as people read it: internationalised names in their own letters.
+    QString shownHost() const;
 };
 
 // Whether a login saved for the entry's address may fill the page: the same host, or a parent
