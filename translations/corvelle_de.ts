@@ -20,6 +20,95 @@
     </message>
 </context>
 <context>
+    <name>BrowserAccess</name>
+    <message>
+        <source>Too many requests wait for Corvelle already.</source>
+        <translation>Es warten schon zu viele Anfragen auf Corvelle.</translation>
+    </message>
+    <message>
+        <source>Corvelle was locked before you answered.</source>
+        <translation>Corvelle wurde gesperrt, bevor Sie geantwortet haben.</translation>
+    </message>
+    <message>
+        <source>The logins for this page are too large for the browser.</source>
+        <translation>Die Anmeldungen für diese Seite sind zu groß für den Browser.</translation>
+    </message>
+    <message>
+        <source>You denied the browser access to %1 less than 10 minutes ago.</source>
+        <translation>Sie haben dem Browser den Zugriff auf %1 vor weniger als 10 Minuten verweigert.</translation>
+    </message>
+    <message>
+        <source>You did not allow the browser access to %1.</source>
+        <translation>Sie haben dem Browser den Zugriff auf %1 nicht erlaubt.</translation>
+    </message>
+    <message>
+        <source>The entry changed while you were asked; try again.</source>
+        <translation>Der Eintrag hat sich geändert, während Sie gefragt wurden; versuchen Sie es noch einmal.</translation>
+    </message>
+    <message>
+        <source>Saved the login of %1 for %2.  Data saved.</source>
+        <translation>Anmeldung von %1 für %2 gespeichert.  Daten gespeichert.</translation>
+    </message>
+    <message>
+        <source>Updated the password of %1 for %2.  Data saved.</source>
+        <translation>Passwort von %1 für %2 aktualisiert.  Daten gespeichert.</translation>
+    </message>
+    <message>
+        <source>Corvelle could not save the vault.</source>
+        <translation>Corvelle konnte den Tresor nicht speichern.</translation>
+    </message>
+</context>
+<context>
+    <name>BrowserConsent</name>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 auf %2</translation>
+    </message>
+    <message>
+        <source>an entry no longer in the vault, at %1</source>
+        <translation>ein Eintrag, der nicht mehr im Tresor ist, auf %1</translation>
+    </message>
+</context>
+<context>
+    <name>BrowserRequest</name>
+    <message>
+        <source>The request is too large.</source>
+        <translation>Die Anfrage ist zu groß.</translation>
+    </message>
+    <message>
+        <source>The request is not a JSON object.</source>
+        <translation>Die Anfrage ist kein JSON-Objekt.</translation>
+    </message>
+    <message>
+        <source>Unknown request &quot;%1&quot;.</source>
+        <translation>Unbekannte Anfrage „%1“.</translation>
+    </message>
+    <message>
+        <source>The request names no page.</source>
+        <translation>Die Anfrage nennt keine Seite.</translation>
+    </message>
+    <message>
+        <source>Corvelle fills only web pages (http or https).</source>
+        <translation>Corvelle füllt nur Webseiten aus (http oder https).</translation>
+    </message>
+    <message>
+        <source>The request names no browser.</source>
+        <translation>Die Anfrage nennt keinen Browser.</translation>
+    </message>
+    <message>
+        <source>A login to save needs a password.</source>
+        <translation>Eine Anmeldung zum Speichern braucht ein Passwort.</translation>
+    </message>
+    <message>
+        <source>The user name</source>
+        <translation>Der Benutzername</translation>
+    </message>
+    <message>
+        <source>The password</source>
+        <translation>Das Passwort</translation>
+    </message>
+</context>
+<context>
     <name>CapsLockWarning</name>
     <message>
         <source>Caps Lock is on</source>
@@ -1027,6 +1116,33 @@ Abbrechen: jetzt nichts speichern.</translation>
     </message>
 </context>
 <context>
+    <name>frmBrowserAccess</name>
+    <message>
+        <source>%1 asks for the login of %2 at %3.</source>
+        <translation>%1 fragt nach der Anmeldung von %2 auf %3.</translation>
+    </message>
+    <message>
+        <source>Browser Access</source>
+        <translation>Browserzugriff</translation>
+    </message>
+    <message>
+        <source>Logins</source>
+        <translation>Anmeldungen</translation>
+    </message>
+    <message>
+        <source>Allow Once</source>
+        <translation>Einmal erlauben</translation>
+    </message>
+    <message>
+        <source>Always Allow</source>
+        <translation>Immer erlauben</translation>
+    </message>
+    <message>
+        <source>Deny</source>
+        <translation>Verweigern</translation>
+    </message>
+</context>
+<context>
     <name>frmChangePassword</name>
     <message>
         <source>Change Master Password</source>
@@ -1333,6 +1449,33 @@ Bitte geben Sie ein Passwort ein, das Sie nicht vergessen.</translation>
     </message>
 </context>
 <context>
+    <name>frmSaveLogin</name>
+    <message>
+        <source>Save the login of %1 for %2?</source>
+        <translation>Anmeldung von %1 für %2 speichern?</translation>
+    </message>
+    <message>
+        <source>Save Login</source>
+        <translation>Anmeldung speichern</translation>
+    </message>
+    <message>
+        <source>The vault holds another password for %1 there. Update replaces it; Save keeps both.</source>
+        <translation>Der Tresor enthält dort ein anderes Passwort für %1. Aktualisieren ersetzt es; Speichern behält beide.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Not Now</source>
+        <translation>Nicht jetzt</translation>
+    </message>
+</context>
+<context>
     <name>frmSeal</name>
     <message>
         <source>Your vault is sealed: encrypted with your master password.
@@ -1428,6 +1571,18 @@ Beim Versiegeln wird die Datei mit Ihrem Hauptpasswort verschlüsselt, sodass ei
     <message>
         <source>The vault is not sealed: scrambled, not encrypted. File &gt; Seal Vault... encrypts it with your master password.</source>
         <translation>Der Tresor ist nicht versiegelt: verschleiert, nicht verschlüsselt. Datei &gt; Tresor versiegeln … verschlüsselt ihn mit Ihrem Hauptpasswort.</translation>
+    </message>
+    <message>
+        <source>Sites allowed to fill:</source>
+        <translation>Seiten, die ausgefüllt werden dürfen:</translation>
+    </message>
+    <message>
+        <source>Sites allowed to fill</source>
+        <translation>Seiten, die ausgefüllt werden dürfen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
     </message>
 </context>
 <context>
