@@ -40,9 +40,9 @@ install(CODE "
                        \"${CMAKE_CURRENT_BINARY_DIR}/\${browser}/${CORVELLE_APP_ID}.json\" @ONLY)
     endforeach()
     file(INSTALL \"${CMAKE_CURRENT_BINARY_DIR}/chromium/${CORVELLE_APP_ID}.json\"
-         DESTINATION \"\$ENV{DESTDIR}\${etc}/chromium/native-messaging-hosts\")
+         DESTINATION \"\${etc}/chromium/native-messaging-hosts\")
     file(INSTALL \"${CMAKE_CURRENT_BINARY_DIR}/firefox/${CORVELLE_APP_ID}.json\"
-         DESTINATION \"\$ENV{DESTDIR}\${prefix}/lib/mozilla/native-messaging-hosts\")
+         DESTINATION \"\${prefix}/lib/mozilla/native-messaging-hosts\")
     set(firefox_extensions \"\$ENV{DESTDIR}\${prefix}/${CMAKE_INSTALL_DATADIR}/mozilla/extensions/${firefox_application}\")
     file(MAKE_DIRECTORY \"\${firefox_extensions}\")
     file(CREATE_LINK \"../../../chromium/extensions/corvelle\"
