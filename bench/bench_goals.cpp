@@ -48,8 +48,8 @@ QString only;
 
 // The groups of goals in the order they are printed; --only NAME measures just one.
 constexpr std::array Groups
-    = { "decode", "decipher", "startup", "gate",   "companion", "sort",  "save",
-        "merge",  "undo",     "find",    "report", "seal",      "memory" };
+    = { "decode", "decipher", "startup", "gate", "companion", "browser", "sort",
+        "save",   "merge",    "undo",    "find", "report",    "seal",    "memory" };
 
 bool wanted(const char *group)
 {
@@ -435,6 +435,58 @@ int main(int argc, char *argv[])
                times[0] / decoded, 3);
         report("corvelle-cli find, whole process / decoding the vault into strings",
                times[1] / decoded, 3);
+    }
+
+    // A fill request of the browser's host, whole process, against the companion's search for
+    // the same host: the window that answers has the vault open and the consent remembered.
+    if (wanted("browser")) {
+        QTemporaryDir data;
+        QDir(data.path()).mkpath(QStringLiteral("Corvelle"));
+        QDir(data.path()).mkpath(QStringLiteral("config"));
+        QList<Entry> entries = benchEntries(count - 3);
+        entries += { { u"alice"_qs, u"a-pw"_qs, u"example.com"_qs },
+                     { u"amy"_qs, u"b-pw"_qs, u"https://login.example.com"_qs },
+                     { u"bob"_qs, u"c-pw"_qs, u"other.example.org"_qs } };
+        const QString folder = data.filePath(QStringLiteral("Corvelle"));
+        QFile file(VaultFile(folder).path());
+        if (!file.open(QIODevice::WriteOnly)
+            || !file.write(VaultFile::serialize(QStringLiteral("bench master"), entries)))
+            qFatal("cannot write the browser's vault");
+        file.close();
+        QFile master(data.filePath(QStringLiteral("master")));
+        master.open(QIODevice::WriteOnly);
+        master.write("bench master\n");
+        master.close();
+        const QByteArray request = R"({"type":"logins","url":"https://login.example.com/"})";
+        const quint32 length = quint32(request.size());
+        QFile message(data.filePath(QStringLiteral("message")));
+        message.open(QIODevice::WriteOnly);
+        message.write(reinterpret_cast<const char *>(&length), 4);
+        message.write(request);
+        message.close();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(data.filePath(QStringLiteral("config"))));
+        QProcess window;
+        window.start(
+            startup,
+            { folder, QStringLiteral("--serve-browser"), QStringLiteral("login.example.com") });
+        if (!window.waitForReadyRead(120000) || !window.readAllStandardOutput().contains("ready"))
+            qFatal("the window did not open the browser's vault");
+        const QString host = QDir(bin).filePath(QStringLiteral("../src/corvelle-browser-host"));
+        const QString companion = QDir(bin).filePath(QStringLiteral("../src/corvelle-cli"));
+        const auto times = processTimes(
+            { host
+                  + QStringLiteral(" chrome-extension://%1/ < ")
+                        .arg(QLatin1StringView(CORVELLE_CHROMIUM_EXTENSION))
+                  + message.fileName() + QStringLiteral(" > /dev/null"),
+              companion + QStringLiteral(" find login.example.com --password-stdin < ")
+                  + master.fileName() + QStringLiteral(" > /dev/null") },
+            Shell::Needed);
+        window.kill();
+        window.waitForFinished();
+        report("a fill request from the browser's host to its answer / corvelle-cli find, whole "
+               "processes",
+               times[0] / times[1], 0.5);
     }
 
     // Sorting one column.

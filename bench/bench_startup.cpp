@@ -4,20 +4,26 @@
 // painted. Nothing in the program knows of it: the gate is answered the way the tests answer it.
 //
 // Usage: bench_startup FOLDER [--print-gate-ms | --print-gate-paint-ms | --print-peak-kib |
-//                              --print-lock-ms]
+//                              --print-lock-ms | --serve-browser HOST]
 // FOLDER holds data.enc. With --print-gate-ms the time from Enter on the gate to the painted list
 // is printed in milliseconds; with --print-gate-paint-ms the time from the start to the gate's
 // first paint, and the program ends there; with --print-peak-kib the process's peak memory once
 // the list has been painted, in KiB; with --print-lock-ms, once the list is painted the window is
 // locked, and the time from the lock to the gate's paint and the time from Enter on that gate to
-// the list painted again are printed.
+// the list painted again are printed. With --serve-browser, once the list is painted the browser
+// is allowed always the entries that fit the host's pages, "ready" is printed, and the program
+// answers the browser's host until it is ended.
 
+#include "mainwindow/browseraccess.h"
+#include "mainwindow/browserconsent.h"
 #include "mainwindow/entrylistview.h"
 #include "mainwindow/form1.h"
 #include "startup/frmpass.h"
 #include "startup/programstart.h"
 #include "startup/vaultoperations.h"
 #include "vault/programfolder.h"
+#include "vault/vault.h"
+#include "vault/websitematch.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,7 +38,7 @@
 
 namespace {
 
-enum class Print { Nothing, GateMs, GatePaintMs, PeakKib, LockMs };
+enum class Print { Nothing, GateMs, GatePaintMs, PeakKib, LockMs, ServeBrowser };
 
 long long peakKib()
 {
@@ -58,6 +64,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && m_sinceEnter->isValid()) {
+            if (m_print == Print::ServeBrowser) {
+                m_sinceEnter->invalidate();
+                QTimer::singleShot(0, std::move(onServing));
+                return QObject::eventFilter(watched, event);
+            }
             if (m_print == Print::LockMs && onLocking) {
                 const std::function<void()> lock = std::move(onLocking);
                 onLocking = nullptr;
@@ -82,6 +93,8 @@ public:
     // With --print-lock-ms: what the first paint of the list starts, and the lock's time so far.
     std::function<void()> onLocking;
     double lockMs = 0;
+    // With --serve-browser: what the first paint of the list starts.
+    std::function<void()> onServing;
 
 private:
     QElapsedTimer *m_sinceEnter;
@@ -159,6 +172,7 @@ int main(int argc, char *argv[])
         : option == "--print-gate-paint-ms"         ? Print::GatePaintMs
         : option == "--print-peak-kib"              ? Print::PeakKib
         : option == "--print-lock-ms"               ? Print::LockMs
+        : option == "--serve-browser"               ? Print::ServeBrowser
                                                     : Print::Nothing;
 
     QElapsedTimer sinceEnter;
@@ -174,6 +188,17 @@ int main(int argc, char *argv[])
             mainWindow->lock();
             if (QWidget *gate = mainWindow->gate())
                 gate->installEventFilter(&lockedGatePaint);
+        };
+    if (print == Print::ServeBrowser)
+        firstPaint.onServing = [mainWindow, host = argc > 3 ? QByteArray(argv[3]) : QByteArray()] {
+            const Vault &vault = mainWindow->vault();
+            const WebAddress page
+                = *WebAddress::fromPage(QStringLiteral("https://") + QString::fromLatin1(host));
+            for (const qsizetype row :
+                 rowsFittingPage(vault.store(), page, PublicSuffixList::system()))
+                mainWindow->browser().consent().allowAlways(vault.entryAt(row), page.host);
+            std::printf("ready\n");
+            std::fflush(stdout);
         };
     mainWindow->show();
     auto *gate = qobject_cast<frmPass *>(mainWindow->gate());

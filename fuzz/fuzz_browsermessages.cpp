@@ -1,7 +1,9 @@
 // The browser host's reader on any bytes: the frames the browser sends, one after another, and
-// the requests in them. Besides not crashing, a frame is never read past its length or past the
-// limit, and a request that is taken reads back the same from what the host hands on.
+// the requests in them as the host relays them and Corvelle reads them. Besides not crashing, a
+// frame is never read past its length or past the limit, and a request that is taken reads back
+// the same from what the host would hand on.
 
+#include "host/browserhost.h"
 #include "host/nativemessages.h"
 #include "vault/browserrequest.h"
 
@@ -22,33 +24,33 @@ namespace {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    QByteArrayView left(reinterpret_cast<const char *>(data), qsizetype(size));
+    std::string_view left(reinterpret_cast<const char *>(data), size);
     for (;;) {
-        QByteArray message;
-        qsizetype used = 0;
+        std::string message;
+        size_t used = 0;
         const NativeMessages::Take taken
-            = NativeMessages::take(left, BrowserRequest::LongestRequest, &message, &used);
+            = NativeMessages::take(left, BrowserHost::LongestRequest, &message, &used);
         if (taken != NativeMessages::Take::Complete)
             break;
-        if (used > left.size() || message.size() > BrowserRequest::LongestRequest
+        if (used > left.size() || message.size() > BrowserHost::LongestRequest
             || used != message.size() + 4)
             fail("a frame read past its length");
-        left = left.sliced(used);
-        for (const bool fromCorvelle : { false, true }) {
-            QByteArray refusal;
-            std::optional<BrowserRequest> request
-                = BrowserRequest::parse(message, fromCorvelle, &refusal);
-            if (!request) {
-                if (refusal.isEmpty())
-                    fail("a refusal without an answer");
-                continue;
-            }
-            request->browser = QStringLiteral("Chromium");
-            const std::optional<BrowserRequest> again
-                = BrowserRequest::parse(request->toJson(), true, &refusal);
-            if (!again || again->toJson() != request->toJson())
-                fail("a taken request reads back otherwise");
+        left.remove_prefix(used);
+        // What the host would relay, Corvelle reads.
+        if (message.find('\n') != std::string::npos)
+            continue;
+        QByteArray refusal;
+        const std::optional<BrowserRequest> request = BrowserRequest::fromChannel(
+            QByteArray("Chromium " + QByteArray::fromStdString(message)), &refusal);
+        if (!request) {
+            if (refusal.isEmpty())
+                fail("a refusal without an answer");
+            continue;
         }
+        const std::optional<BrowserRequest> again = BrowserRequest::fromChannel(
+            request->toChannel().sliced(BrowserRequest::ChannelWord.size()), &refusal);
+        if (!again || again->toChannel() != request->toChannel())
+            fail("a taken request reads back otherwise");
     }
     return 0;
 }

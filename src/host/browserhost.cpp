@@ -1,92 +1,104 @@
 #include "host/browserhost.h"
 
-#include "vault/browserrequest.h"
-#include "vault/userchannel.h"
-#include "vault/wipe.h"
+#include "host/hostchannel.h"
+#include "host/nativemessages.h"
 
-#include <QElapsedTimer>
-#include <QJsonDocument>
-#include <QThread>
+#include <chrono>
+#include <thread>
 
 namespace {
 
 // How often a Corvelle that is starting is looked for.
-constexpr int LookMilliseconds = 100;
+constexpr auto LookInterval = std::chrono::milliseconds(100);
+
+bool isBlank(char character)
+{
+    return character == ' ' || character == '\t' || character == '\r';
+}
 
 } // namespace
 
-std::optional<QString> BrowserHost::browserOf(const QStringList &arguments)
+std::optional<std::string> BrowserHost::browserOf(const std::vector<std::string> &arguments)
 {
-    const QString chromium = QStringLiteral("chrome-extension://%1/").arg(ChromiumExtension);
-    if (arguments.size() >= 1 && arguments.at(0) == chromium)
-        return QStringLiteral("Chromium");
-    if (arguments.size() >= 2 && arguments.at(1) == FirefoxExtension)
-        return QStringLiteral("Firefox");
+    const std::string chromium = "chrome-extension://" + std::string(ChromiumExtension) + '/';
+    if (arguments.size() >= 1 && arguments[0] == chromium)
+        return "Chromium";
+    if (arguments.size() >= 2 && arguments[1] == FirefoxExtension)
+        return "Firefox";
     return std::nullopt;
 }
 
-BrowserHost::BrowserHost(QString channelName, QString browser, std::function<bool()> startCorvelle,
-                         Waits waits)
+std::string BrowserHost::error(std::string_view code, std::string_view message)
+{
+    return "{\"error\":\"" + std::string(code) + "\",\"message\":\"" + std::string(message) + "\"}";
+}
+
+BrowserHost::BrowserHost(std::string channelName, std::string browser,
+                         std::function<bool()> startCorvelle)
+    : BrowserHost(std::move(channelName), std::move(browser), std::move(startCorvelle), Waits())
+{ }
+
+BrowserHost::BrowserHost(std::string channelName, std::string browser,
+                         std::function<bool()> startCorvelle, Waits waits)
     : m_channel(std::move(channelName))
     , m_browser(std::move(browser))
     , m_startCorvelle(std::move(startCorvelle))
     , m_waits(waits)
 { }
 
-QByteArray BrowserHost::answer(QByteArrayView message) const
+std::string BrowserHost::answer(std::string_view message) const
 {
-    QByteArray refusal;
-    std::optional<BrowserRequest> request = BrowserRequest::parse(message, false, &refusal);
-    if (!request)
-        return refusal;
-    request->browser = m_browser;
-    QByteArray line = BrowserRequest::ChannelWord.toByteArray() + request->toJson();
-    request->wipe();
+    // The channel carries one line: a request is one JSON object, which has no line end of its
+    // own unless it is no request at all.
+    size_t first = 0;
+    while (first < message.size() && (isBlank(message[first]) || message[first] == '\n'))
+        ++first;
+    if (message.size() > LongestRequest)
+        return error("too-large", "The request is too large.");
+    if (first == message.size() || message[first] != '{'
+        || message.find('\n', first) != std::string_view::npos)
+        return error("bad-request", "The request is not a JSON object.");
+    std::string line = "browser " + m_browser + ' ';
+    line.append(message.substr(first));
 
-    QByteArray answer;
+    std::string answer;
     bool started = false;
-    QElapsedTimer starting;
-    UserChannel::AskResult result;
+    const auto startedAt = std::chrono::steady_clock::now();
+    HostChannel::AskResult result;
     for (;;) {
-        result = UserChannel::ask(m_channel, line, m_waits.answerMilliseconds, &answer,
-                                  BrowserRequest::LongestAnswer);
-        if (result != UserChannel::AskResult::NoOne)
+        result
+            = HostChannel::ask(m_channel, line, m_waits.answerMilliseconds, &answer, LongestAnswer);
+        if (result != HostChannel::AskResult::NoOne)
             break;
         if (!started) {
             started = true;
-            starting.start();
             if (!m_startCorvelle()) {
-                wipe(line);
-                return BrowserRequest::error(
-                    BrowserError::NotRunning,
-                    tr("Corvelle is not running and could not be started."));
+                NativeMessages::wipe(line);
+                return error("not-running", "Corvelle is not running and could not be started.");
             }
-        } else if (starting.hasExpired(m_waits.startMilliseconds)) {
+        } else if (std::chrono::steady_clock::now() - startedAt
+                   > std::chrono::milliseconds(m_waits.startMilliseconds)) {
             break;
         }
-        QThread::msleep(LookMilliseconds);
+        std::this_thread::sleep_for(LookInterval);
     }
-    wipe(line);
+    NativeMessages::wipe(line);
     switch (result) {
-    case UserChannel::AskResult::Answered:
+    case HostChannel::AskResult::Answered:
         break;
-    case UserChannel::AskResult::NoOne:
-        return BrowserRequest::error(BrowserError::NotRunning,
-                                     tr("Corvelle was started but did not open the vault."));
-    case UserChannel::AskResult::NotOurs:
-        return BrowserRequest::error(BrowserError::WrongCaller,
-                                     tr("Corvelle's channel is held by another user."));
-    case UserChannel::AskResult::NoAnswer:
-        return BrowserRequest::error(
-            BrowserError::Cancelled,
-            tr("Corvelle did not answer: the master password was not entered, or Corvelle "
-               "was closed."));
+    case HostChannel::AskResult::NoOne:
+        return error("not-running", "Corvelle was started but did not open the vault.");
+    case HostChannel::AskResult::NotOurs:
+        return error("wrong-caller", "The channel of Corvelle is held by another user.");
+    case HostChannel::AskResult::NoAnswer:
+        return error("cancelled",
+                     "Corvelle did not answer: the master password was not entered, "
+                     "or Corvelle was closed.");
     }
-    // Only a JSON object goes on to the browser.
-    if (!QJsonDocument::fromJson(answer).isObject()) {
-        wipe(answer);
-        return BrowserRequest::error(BrowserError::NoAnswer,
-                                     tr("Corvelle's answer could not be read."));
+    // Only an object goes on to the browser; Corvelle writes nothing else.
+    if (answer.empty() || answer.front() != '{' || answer.back() != '}') {
+        NativeMessages::wipe(answer);
+        return error("no-answer", "The answer of Corvelle could not be read.");
     }
     return answer;
 }

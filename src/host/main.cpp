@@ -1,53 +1,112 @@
-// corvelle-browser-host: started by the browser for a message of Corvelle's extension.
+// corvelle-browser-host: started by the browser for a message of Corvelle's extension. Plain
+// C++ and libsodium: the browser starts it for every message, so it starts as a small program
+// does.
 
 #include "host/browserhost.h"
+#include "host/hostchannel.h"
 #include "host/nativemessages.h"
 
-#include "vault/browserrequest.h"
 #include "vault/processguard.h"
-#include "vault/userchannel.h"
-#include "vault/vaultfile.h"
-#include "vault/vaultlocation.h"
-#include "vault/wipe.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+// The folder this program was started from.
+std::string ownFolder()
+{
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return ".";
+    const std::string whole(path, size_t(length));
+    return whole.substr(0, whole.rfind('/'));
+}
+
+bool exists(const std::string &path)
+{
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0;
+}
+
+// Where the vault is, as the window program finds it: beside the program when a data.enc is
+// there (a portable copy), otherwise in the user's data folder.
+std::string vaultPath(const std::string &programFolder)
+{
+    const std::string beside = programFolder + "/data.enc";
+    if (exists(beside))
+        return beside;
+    const char *data = std::getenv("XDG_DATA_HOME");
+    std::string folder;
+    if (data && data[0] == '/')
+        folder = data;
+    else if (const char *home = std::getenv("HOME"))
+        folder = std::string(home) + "/.local/share";
+    return folder + "/Corvelle/data.enc";
+}
+
+// Starts the window program beside this one, as the desktop's menu would: on its own, not a
+// child of the browser's, and not holding the browser's pipes.
+bool startCorvelle(const std::string &program)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        ::setsid();
+        if (::fork() != 0)
+            ::_exit(0);
+        const int nothing = ::open("/dev/null", O_RDWR);
+        ::dup2(nothing, STDIN_FILENO);
+        ::dup2(nothing, STDOUT_FILENO);
+        ::execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return access(program.c_str(), X_OK) == 0;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     guardProcessMemory();
     endCleanlyOnFailure("corvelle-browser-host");
-    QCoreApplication application(argc, argv);
-    const std::optional<QString> browser = BrowserHost::browserOf(application.arguments().mid(1));
+    if (sodium_init() < 0)
+        return 3;
+    const std::optional<std::string> browser
+        = BrowserHost::browserOf(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
 
-    QByteArray message;
+    std::string message;
     bool tooLarge = false;
-    if (!NativeMessages::read(STDIN_FILENO, BrowserRequest::LongestRequest, &message, &tooLarge)) {
+    if (!NativeMessages::read(STDIN_FILENO, BrowserHost::LongestRequest, &message, &tooLarge)) {
         if (tooLarge)
-            NativeMessages::write(
-                STDOUT_FILENO,
-                BrowserRequest::error(BrowserError::TooLarge,
-                                      BrowserHost::tr("The request is too large.")));
+            NativeMessages::write(STDOUT_FILENO,
+                                  BrowserHost::error("too-large", "The request is too large."));
         return 1;
     }
-    QByteArray answer;
+    std::string answer;
     if (!browser) {
-        answer = BrowserRequest::error(
-            BrowserError::WrongCaller,
-            BrowserHost::tr("Only Corvelle's own extension may ask for logins."));
+        answer = BrowserHost::error("wrong-caller",
+                                    "Only the extension of Corvelle may ask for logins.");
     } else {
-        const QString vault = QDir(vaultFolder()).filePath(VaultFile::FileName);
-        const QString corvelle
-            = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("corvelle"));
-        const BrowserHost host(UserChannel::nameForVault(vault), *browser,
-                               [&corvelle] { return QProcess::startDetached(corvelle, {}); });
+        const std::string folder = ownFolder();
+        const BrowserHost host(HostChannel::nameForVault(vaultPath(folder)), *browser,
+                               [program = folder + "/corvelle"] { return startCorvelle(program); });
         answer = host.answer(message);
     }
-    wipe(message);
+    NativeMessages::wipe(message);
     const bool written = NativeMessages::write(STDOUT_FILENO, answer);
-    wipe(answer);
+    NativeMessages::wipe(answer);
     return written ? 0 : 3;
 }

@@ -1,56 +1,59 @@
 #include "host/nativemessages.h"
 
-#include "vault/wipe.h"
-
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
+#include <sodium.h>
 #include <unistd.h>
 
 namespace NativeMessages {
 
 namespace {
 
-constexpr qsizetype HeaderSize = 4;
-
-quint32 lengthOf(QByteArrayView header)
-{
-    quint32 length = 0;
-    std::memcpy(&length, header.data(), HeaderSize);
-    return length;
-}
+constexpr size_t HeaderSize = 4;
 
 } // namespace
 
-Take take(QByteArrayView arrived, qsizetype longest, QByteArray *message, qsizetype *used)
+void wipe(std::string &secret)
+{
+    if (!secret.empty())
+        sodium_memzero(secret.data(), secret.size());
+    secret.clear();
+}
+
+Take take(std::string_view arrived, size_t longest, std::string *message, size_t *used)
 {
     if (arrived.size() < HeaderSize)
         return Take::NeedMore;
-    const quint32 length = lengthOf(arrived.first(HeaderSize));
-    if (qsizetype(length) > longest)
+    uint32_t length = 0;
+    std::memcpy(&length, arrived.data(), HeaderSize);
+    if (length > longest)
         return Take::TooLarge;
-    if (arrived.size() - HeaderSize < qsizetype(length))
+    if (arrived.size() - HeaderSize < length)
         return Take::NeedMore;
-    *message = arrived.sliced(HeaderSize, length).toByteArray();
+    message->assign(arrived.substr(HeaderSize, length));
     *used = HeaderSize + length;
     return Take::Complete;
 }
 
-QByteArray frame(QByteArrayView message)
+std::string frame(std::string_view message)
 {
-    const quint32 length = quint32(message.size());
-    QByteArray bytes(HeaderSize, Qt::Uninitialized);
+    const auto length = uint32_t(message.size());
+    std::string bytes(HeaderSize, '\0');
     std::memcpy(bytes.data(), &length, HeaderSize);
-    return bytes + message;
+    bytes.append(message);
+    return bytes;
 }
 
-bool read(int fd, qsizetype longest, QByteArray *message, bool *tooLarge)
+bool read(int fd, size_t longest, std::string *message, bool *tooLarge)
 {
     *tooLarge = false;
-    QByteArray arrived;
+    std::string arrived;
+    arrived.reserve(4096);
     char buffer[4096];
     for (;;) {
-        qsizetype used = 0;
+        size_t used = 0;
         switch (take(arrived, longest, message, &used)) {
         case Take::Complete:
             wipe(arrived);
@@ -68,25 +71,26 @@ bool read(int fd, qsizetype longest, QByteArray *message, bool *tooLarge)
             wipe(arrived);
             return false;
         }
-        arrived.append(buffer, count);
-        std::memset(buffer, 0, sizeof buffer);
+        arrived.append(buffer, size_t(count));
+        sodium_memzero(buffer, sizeof buffer);
     }
 }
 
-bool write(int fd, QByteArrayView message)
+bool write(int fd, std::string_view message)
 {
-    QByteArray bytes = frame(message);
-    QByteArrayView left = bytes;
-    while (!left.isEmpty()) {
-        const ssize_t written = ::write(fd, left.data(), size_t(left.size()));
+    std::string bytes = frame(message);
+    std::string_view left = bytes;
+    while (!left.empty()) {
+        const ssize_t written = ::write(fd, left.data(), left.size());
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
             break;
-        left = left.sliced(written);
+        left.remove_prefix(size_t(written));
     }
+    const bool whole = left.empty();
     wipe(bytes);
-    return left.isEmpty();
+    return whole;
 }
 
 } // namespace NativeMessages

@@ -70,10 +70,10 @@ frmSaveLogin *BrowserAccess::saveWindow() const
     return m_save;
 }
 
-void BrowserAccess::take(quint64 request, const QByteArray &json, Reply reply)
+void BrowserAccess::take(quint64 request, const QByteArray &line, Reply reply)
 {
     QByteArray refusal;
-    std::optional<BrowserRequest> asked = BrowserRequest::parse(json, true, &refusal);
+    std::optional<BrowserRequest> asked = BrowserRequest::fromChannel(line, &refusal);
     if (!asked)
         return reply(refusal);
     if (m_pending.size() >= MostWaiting) {

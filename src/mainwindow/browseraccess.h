@@ -36,9 +36,9 @@ public:
                   QObject *parent = nullptr);
     ~BrowserAccess() override;
 
-    // A request of the host (its JSON), by an id of the caller's; the reply is called once, now
-    // or once the user answered.
-    void take(quint64 request, const QByteArray &json, Reply reply);
+    // A request of the host (the channel's line after its word: the browser's name and the
+    // request), by an id of the caller's; the reply is called once, now or once the user answered.
+    void take(quint64 request, const QByteArray &line, Reply reply);
     // The host that asked has gone: its request is dropped, and its window closed.
     void forget(quint64 request);
     // Whether the window shows the entries to an admitted user: false at start and while locked.

@@ -29,8 +29,7 @@ constexpr RequestWord Words[] = {
 
 RunningProgram::RunningProgram(QObject *parent)
     : QObject(parent)
-    , m_channel(new UserChannel(BrowserRequest::ChannelWord.size() + BrowserRequest::LongestRequest,
-                                this))
+    , m_channel(new UserChannel(BrowserRequest::LongestChannelLine, this))
 {
     connect(m_channel, &UserChannel::clientGone, this, &RunningProgram::browserGone);
     connect(m_channel, &UserChannel::lineReceived, this,

@@ -39,8 +39,9 @@ public:
 
 Q_SIGNALS:
     void requested(RunningProgram::Request request);
-    // A request of the browser extension's host (its JSON), answered with answer().
-    void browserAsked(quint64 client, const QByteArray &json);
+    // A request of the browser extension's host (the line after its word), answered with
+    // answer().
+    void browserAsked(quint64 client, const QByteArray &request);
     // The host of a request not yet answered has gone.
     void browserGone(quint64 client);
 

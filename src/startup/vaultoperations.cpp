@@ -81,8 +81,8 @@ void takeRequests(Form1 &main, const Vault &vault)
     QObject::connect(running, &RunningProgram::requested, &main,
                      [&main](RunningProgram::Request request) { answer(main, request); });
     QObject::connect(running, &RunningProgram::browserAsked, &main,
-                     [&main, running](quint64 client, const QByteArray &json) {
-                         main.browser().take(client, json,
+                     [&main, running](quint64 client, const QByteArray &request) {
+                         main.browser().take(client, request,
                                              [running, client](const QByteArray &reply) {
                                                  running->answer(client, reply);
                                              });

@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace {
 
 // The longest page address taken; browsers keep theirs far shorter in practice.
@@ -25,7 +27,21 @@ constexpr KindName Kinds[] = {
 
 } // namespace
 
-std::optional<BrowserRequest> BrowserRequest::parse(QByteArrayView json, bool needsBrowser,
+std::optional<BrowserRequest> BrowserRequest::fromChannel(QByteArrayView line, QByteArray *refusal)
+{
+    const qsizetype blank = line.indexOf(' ');
+    const QByteArrayView name = line.first(std::max<qsizetype>(blank, 0));
+    const bool named = !name.isEmpty() && name.size() <= LongestBrowserName
+        && std::all_of(name.begin(), name.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+    if (!named) {
+        *refusal = error(BrowserError::BadRequest, tr("The request names no browser."));
+        return std::nullopt;
+    }
+    return parse(QString::fromLatin1(name), line.sliced(blank + 1), refusal);
+}
+
+std::optional<BrowserRequest> BrowserRequest::parse(const QString &browser, QByteArrayView json,
                                                     QByteArray *refusal)
 {
     const auto refuse = [refusal](QLatin1StringView code, const QString &message) {
@@ -40,6 +56,7 @@ std::optional<BrowserRequest> BrowserRequest::parse(QByteArrayView json, bool ne
         return refuse(BrowserError::BadRequest, tr("The request is not a JSON object."));
     const QJsonObject object = document.object();
     BrowserRequest request;
+    request.browser = browser;
     const QString type = object.value(u"type").toString();
     const auto kind = std::find_if(std::begin(Kinds), std::end(Kinds),
                                    [&](const KindName &each) { return each.name == type; });
@@ -56,8 +73,6 @@ std::optional<BrowserRequest> BrowserRequest::parse(QByteArrayView json, bool ne
     if (!WebAddress::fromPage(request.url))
         return refuse(BrowserError::NotAWebPage,
                       tr("Corvelle fills only web pages (http or https)."));
-    if ((!text(u"browser", &request.browser) || request.browser.isEmpty()) && needsBrowser)
-        return refuse(BrowserError::BadRequest, tr("The request names no browser."));
     if (request.kind == Kind::Save) {
         if (!text(u"username", &request.username) || !text(u"password", &request.password)
             || request.password.isEmpty())
@@ -79,13 +94,16 @@ QByteArray BrowserRequest::toJson() const
 {
     QJsonObject object { { QStringLiteral("type"), Kinds[int(kind)].name },
                          { QStringLiteral("url"), url } };
-    if (!browser.isEmpty())
-        object.insert(u"browser", browser);
     if (kind == Kind::Save) {
         object.insert(u"username", username);
         object.insert(u"password", password);
     }
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QByteArray BrowserRequest::toChannel() const
+{
+    return ChannelWord.toByteArray() + browser.toLatin1() + ' ' + toJson();
 }
 
 void BrowserRequest::wipe()

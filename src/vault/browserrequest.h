@@ -7,8 +7,9 @@
 #include <optional>
 
 // What the browser extension asks of the open Corvelle, as its host hands it over the user's
-// channel: the logins for a page, or to save one typed into it. Each request is one JSON object;
-// each answer too, either what was asked or {"error": code, "message": text}.
+// channel: the logins for a page, or to save one typed into it. The channel's line is
+// "browser NAME JSON": the browser the host found out, then the extension's request, one JSON
+// object. Each answer is one JSON object too, what was asked or {"error": code, "message": text}.
 struct BrowserRequest
 {
     Q_DECLARE_TR_FUNCTIONS(BrowserRequest)
@@ -19,8 +20,11 @@ public:
     // The longest request the host relays, and the longest answer the browser takes.
     static constexpr qsizetype LongestRequest = 64 * 1024;
     static constexpr qsizetype LongestAnswer = 1024 * 1024;
-    // The word the channel's line starts with.
+    // The word the channel's line starts with, and the longest browser name after it.
     static constexpr QByteArrayView ChannelWord = "browser ";
+    static constexpr qsizetype LongestBrowserName = 32;
+    static constexpr qsizetype LongestChannelLine
+        = ChannelWord.size() + LongestBrowserName + 1 + LongestRequest;
 
     Kind kind = Kind::Logins;
     // The browser that asks, as the host found it out ("Chromium", "Firefox").
@@ -30,11 +34,15 @@ public:
     QString username;
     QString password;
 
-    // Reads and checks a request; nothing, with the answer to send back, when it is not one.
-    // A request from the extension names no browser; one that Corvelle reads must.
-    static std::optional<BrowserRequest> parse(QByteArrayView json, bool needsBrowser,
+    // Reads and checks the channel's line (after its word); nothing, with the answer to send
+    // back, when it is no request.
+    static std::optional<BrowserRequest> fromChannel(QByteArrayView line, QByteArray *refusal);
+    // Reads and checks the extension's request, from the browser named.
+    static std::optional<BrowserRequest> parse(const QString &browser, QByteArrayView json,
                                                QByteArray *refusal);
+    // The request as the extension sends it, and as the host hands it on.
     QByteArray toJson() const;
+    QByteArray toChannel() const;
     // Overwrites the password's copies.
     void wipe();
 

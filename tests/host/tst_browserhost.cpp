@@ -1,8 +1,10 @@
 #include "host/browserhost.h"
+#include "host/hostchannel.h"
 #include "host/nativemessages.h"
 #include "vault/browserrequest.h"
 #include "vault/userchannel.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,10 +23,16 @@ QJsonObject object(const QByteArray &json)
     return QJsonDocument::fromJson(json).object();
 }
 
-// A request for the logins of a page, as the extension sends it.
-const QByteArray LoginsRequest = R"({"type":"logins","url":"https://a.example/"})";
+QJsonObject object(const std::string &json)
+{
+    return object(QByteArray::fromStdString(json));
+}
 
-QString errorOf(const QByteArray &json)
+// A request for the logins of a page, as the extension sends it.
+const std::string LoginsRequest = R"({"type":"logins","url":"https://a.example/"})";
+
+template <typename Json>
+QString errorOf(const Json &json)
 {
     return object(json).value(u"error").toString();
 }
@@ -43,6 +51,7 @@ private Q_SLOTS:
     void requestsAreChecked_data();
     void requestsAreChecked();
     void onlyTheExtensionIsACaller();
+    void hostAndWindowNameTheSameChannel();
     void relaysToCorvelleAndStartsOneWhenNoneRuns();
     void corvelleThatCloses();
 
@@ -57,14 +66,14 @@ void tst_BrowserHost::init()
 
 void tst_BrowserHost::framesArriveInAnyPieces()
 {
-    const QByteArray message = R"({"type":"logins","url":"https://example.com/"})";
-    const QByteArray stream = NativeMessages::frame(message) + NativeMessages::frame("{}");
+    const std::string message = R"({"type":"logins","url":"https://example.com/"})";
+    const std::string stream = NativeMessages::frame(message) + NativeMessages::frame("{}");
     // Cut anywhere, the first message comes whole once its bytes are all there.
-    for (qsizetype cut = 0; cut <= stream.size(); ++cut) {
-        QByteArray taken;
-        qsizetype used = 0;
+    for (size_t cut = 0; cut <= stream.size(); ++cut) {
+        std::string taken;
+        size_t used = 0;
         const auto result
-            = NativeMessages::take(QByteArrayView(stream).first(cut), 1024, &taken, &used);
+            = NativeMessages::take(std::string_view(stream).substr(0, cut), 1024, &taken, &used);
         if (cut < 4 + message.size()) {
             QCOMPARE(result, NativeMessages::Take::NeedMore);
         } else {
@@ -74,12 +83,12 @@ void tst_BrowserHost::framesArriveInAnyPieces()
         }
     }
     // A length past the limit is refused before anything of it is read.
-    QByteArray taken;
-    qsizetype used = 0;
-    QCOMPARE(NativeMessages::take(NativeMessages::frame(QByteArray(2000, 'x')).first(4), 1024,
+    std::string taken;
+    size_t used = 0;
+    QCOMPARE(NativeMessages::take(NativeMessages::frame(std::string(2000, 'x')).substr(0, 4), 1024,
                                   &taken, &used),
              NativeMessages::Take::TooLarge);
-    QCOMPARE(NativeMessages::take(QByteArray("\xff\xff\xff\xff", 4), 1024, &taken, &used),
+    QCOMPARE(NativeMessages::take(std::string(4, '\xff'), 1024, &taken, &used),
              NativeMessages::Take::TooLarge);
 }
 
@@ -122,41 +131,76 @@ void tst_BrowserHost::requestsAreChecked()
     QFETCH(QByteArray, json);
     QFETCH(QString, error);
     QFETCH(QString, says);
+    // Corvelle reads the line the host hands on: the browser's name, then the request.
     QByteArray refusal;
-    const std::optional<BrowserRequest> request = BrowserRequest::parse(json, false, &refusal);
+    const std::optional<BrowserRequest> request
+        = BrowserRequest::fromChannel(QByteArray("Chromium " + json), &refusal);
     QCOMPARE(errorOf(refusal), error);
     QVERIFY2(object(refusal).value(u"message").toString().contains(says), refusal.constData());
     if (!request)
         return;
-    // What the host hands on reads back the same, with the browser named.
-    BrowserRequest named = *request;
-    named.browser = u"Chromium"_qs;
-    const std::optional<BrowserRequest> again
-        = BrowserRequest::parse(named.toJson(), true, &refusal);
+    QCOMPARE(request->browser, u"Chromium"_qs);
+    const std::optional<BrowserRequest> again = BrowserRequest::fromChannel(
+        request->toChannel().sliced(BrowserRequest::ChannelWord.size()), &refusal);
     QVERIFY(again);
-    QCOMPARE(again->toJson(), named.toJson());
-    // Corvelle takes only a request that names its browser.
-    QVERIFY(!BrowserRequest::parse(request->toJson(), true, &refusal));
+    QCOMPARE(again->toChannel(), request->toChannel());
+    // A line without a browser's name, or with a name that is no word, is no request.
+    for (const QByteArray &unnamed :
+         { json, QByteArray(" " + json), QByteArray("Chro-mium " + json),
+           QByteArray(QByteArray(40, 'A') + ' ' + json) }) {
+        QVERIFY(!BrowserRequest::fromChannel(unnamed, &refusal));
+        QCOMPARE(errorOf(refusal), u"bad-request"_qs);
+    }
 }
 
 void tst_BrowserHost::onlyTheExtensionIsACaller()
 {
-    const QString chromium = u"chrome-extension://"_qs + BrowserHost::ChromiumExtension + u'/';
-    QCOMPARE(BrowserHost::browserOf({ chromium }), u"Chromium"_qs);
-    QCOMPARE(BrowserHost::browserOf({ u"/usr/lib/mozilla/native-messaging-hosts/x.json"_qs,
-                                      BrowserHost::FirefoxExtension }),
-             u"Firefox"_qs);
-    for (const QStringList &other :
-         { QStringList(),
-           QStringList { u"chrome-extension://aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa/"_qs },
-           QStringList { chromium.chopped(1) }, QStringList { u"x"_qs, u"other@example.org"_qs } })
+    const std::string chromium
+        = "chrome-extension://" + std::string(BrowserHost::ChromiumExtension) + '/';
+    QCOMPARE(BrowserHost::browserOf({ chromium }), std::optional<std::string>("Chromium"));
+    QCOMPARE(BrowserHost::browserOf({ "/usr/lib/mozilla/native-messaging-hosts/x.json",
+                                      std::string(BrowserHost::FirefoxExtension) }),
+             std::optional<std::string>("Firefox"));
+    using Arguments = std::vector<std::string>;
+    for (const Arguments &other :
+         { Arguments(), Arguments { "chrome-extension://aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa/" },
+           Arguments { chromium.substr(0, chromium.size() - 1) },
+           Arguments { "x", "other@example.org" } })
         QVERIFY(!BrowserHost::browserOf(other));
+    // The host relays only what can be one JSON object on one line.
+    const BrowserHost host("corvelle-test-none", "Chromium", [] { return false; });
+    for (const std::string bad : { "", "  ", "[1]", "{\"a\":\n1}", "nonsense" })
+        QCOMPARE(errorOf(host.answer(bad)), u"bad-request"_qs);
+    QCOMPARE(errorOf(host.answer(std::string(BrowserHost::LongestRequest + 1, '{'))),
+             u"too-large"_qs);
+}
+
+void tst_BrowserHost::hostAndWindowNameTheSameChannel()
+{
+    // The plain host and the window program find each other: the same name for the same vault,
+    // however it is reached, and the same place for its socket.
+    QTemporaryDir folder;
+    const QString vault = folder.filePath(u"data.enc"_qs);
+    QFile(vault).open(QIODevice::WriteOnly);
+    QFile::link(vault, folder.filePath(u"link.enc"_qs));
+    QDir(folder.path()).mkdir(u"sub"_qs);
+    for (const QString &path :
+         { vault, folder.filePath(u"link.enc"_qs), folder.filePath(u"sub/../data.enc"_qs) }) {
+        const QString name = UserChannel::nameForVault(path);
+        QCOMPARE(QString::fromStdString(HostChannel::nameForVault(path.toStdString())), name);
+        QCOMPARE(QString::fromStdString(HostChannel::socketPath(name.toStdString())),
+                 UserChannel::socketPath(name));
+    }
+    // A vault not made yet is named by its path as it is.
+    QFile::remove(vault);
+    QCOMPARE(QString::fromStdString(HostChannel::nameForVault(vault.toStdString())),
+             UserChannel::nameForVault(vault));
 }
 
 void tst_BrowserHost::relaysToCorvelleAndStartsOneWhenNoneRuns()
 {
     const QString name = u"corvelle-test-relay"_qs;
-    UserChannel corvelle(BrowserRequest::ChannelWord.size() + BrowserRequest::LongestRequest);
+    UserChannel corvelle(BrowserRequest::LongestChannelLine);
     QByteArray asked;
     connect(&corvelle, &UserChannel::lineReceived, this,
             [&](quint64 client, const QByteArray &line) {
@@ -167,19 +211,19 @@ void tst_BrowserHost::relaysToCorvelleAndStartsOneWhenNoneRuns()
                 corvelle.answer(client, answer);
             });
     std::atomic<bool> startAsked = false;
-    const BrowserHost host(name, u"Chromium"_qs, [&] { return startAsked = true; },
+    const BrowserHost host(name.toStdString(), "Chromium", [&] { return startAsked = true; },
                            { 10000, 10000 });
-    QByteArray answer;
+    std::string answer;
     std::thread browser([&] { answer = host.answer(LoginsRequest); });
     // Nothing listens: the host starts Corvelle, then waits until it listens.
     QTRY_VERIFY(startAsked.load());
     QString problem;
     QCOMPARE(corvelle.listen(name, &problem), UserChannel::ListenResult::Listening);
-    QTRY_VERIFY_WITH_TIMEOUT(!answer.isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!answer.empty(), 10000);
     browser.join();
     QByteArray refusal;
     const auto relayed
-        = BrowserRequest::parse(asked.sliced(BrowserRequest::ChannelWord.size()), true, &refusal);
+        = BrowserRequest::fromChannel(asked.sliced(BrowserRequest::ChannelWord.size()), &refusal);
     QVERIFY(asked.startsWith(BrowserRequest::ChannelWord) && relayed);
     QCOMPARE(relayed->browser, u"Chromium"_qs);
     QCOMPARE(relayed->url, u"https://a.example/"_qs);
@@ -198,18 +242,18 @@ void tst_BrowserHost::corvelleThatCloses()
         // The user cancels the gate: the request is never answered, Corvelle ends.
         QTimer::singleShot(100, &corvelle, [&corvelle, client] { corvelle.drop(client); });
     });
-    const BrowserHost host(name, u"Firefox"_qs, [] { return false; }, { 1000, 5000 });
-    QByteArray answer;
+    const BrowserHost host(name.toStdString(), "Firefox", [] { return false; }, { 1000, 5000 });
+    std::string answer;
     std::thread browser([&] { answer = host.answer(LoginsRequest); });
-    QTRY_VERIFY_WITH_TIMEOUT(!answer.isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!answer.empty(), 10000);
     browser.join();
     QCOMPARE(errorOf(answer), u"cancelled"_qs);
 
     // No Corvelle, and none can be started.
-    const BrowserHost lonely(u"corvelle-test-none"_qs, u"Firefox"_qs, [] { return false; });
+    const BrowserHost lonely("corvelle-test-none", "Firefox", [] { return false; });
     QCOMPARE(errorOf(lonely.answer(LoginsRequest)), u"not-running"_qs);
     // A host that hangs up while its request waits is noticed.
-    const BrowserHost impatient(name, u"Firefox"_qs, [] { return false; }, { 1000, 300 });
+    const BrowserHost impatient(name.toStdString(), "Firefox", [] { return false; }, { 1000, 300 });
     disconnect(&corvelle, &UserChannel::lineReceived, this, nullptr);
     QCOMPARE(errorOf(impatient.answer(LoginsRequest)), u"cancelled"_qs);
     QTRY_COMPARE(gone.count(), 1);

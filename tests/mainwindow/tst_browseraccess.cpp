@@ -27,20 +27,20 @@ const Entry Bob { u"bob"_qs, u"Bob-1"_qs, u"other.example.org"_qs };
 
 QByteArray logins(const char *url)
 {
-    return QJsonDocument(QJsonObject { { u"type"_qs, u"logins"_qs },
-                                       { u"url"_qs, QString::fromLatin1(url) },
-                                       { u"browser"_qs, u"Chromium"_qs } })
-        .toJson(QJsonDocument::Compact);
+    return "Chromium "
+        + QJsonDocument(
+              QJsonObject { { u"type"_qs, u"logins"_qs }, { u"url"_qs, QString::fromLatin1(url) } })
+              .toJson(QJsonDocument::Compact);
 }
 
 QByteArray save(const char *url, const QString &username, const QString &password)
 {
-    return QJsonDocument(QJsonObject { { u"type"_qs, u"save"_qs },
-                                       { u"url"_qs, QString::fromLatin1(url) },
-                                       { u"browser"_qs, u"Firefox"_qs },
-                                       { u"username"_qs, username },
-                                       { u"password"_qs, password } })
-        .toJson(QJsonDocument::Compact);
+    return "Firefox "
+        + QJsonDocument(QJsonObject { { u"type"_qs, u"save"_qs },
+                                      { u"url"_qs, QString::fromLatin1(url) },
+                                      { u"username"_qs, username },
+                                      { u"password"_qs, password } })
+              .toJson(QJsonDocument::Compact);
 }
 
 // The user names an answer gives, or its error code.
