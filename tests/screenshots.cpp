@@ -2,11 +2,15 @@
 // that the program can be looked at without a display. The windows speak the locale's language, as
 // the program does: LANG=de_DE.UTF-8 renders them in German.
 
+#include "mainwindow/browseraccess.h"
 #include "mainwindow/entrycommands.h"
 #include "mainwindow/entrylistmodel.h"
 #include "mainwindow/entrylistview.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/frmadd.h"
+#include "mainwindow/frmbrowseraccess.h"
+#include "mainwindow/frmsavelogin.h"
+#include "mainwindow/frmsettings.h"
 #include "platform/qtplatform.h"
 #include "platform/translations.h"
 #include "presentation/form8.h"
@@ -19,8 +23,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLocale>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <QTextStream>
@@ -101,6 +105,24 @@ int main(int argc, char *argv[])
 
         form->mnuAboutItem[0]->trigger();
         save(form->aboutBox(), u"about-box"_qs);
+
+        // The browser's windows, as a page asks for a login and offers one to save.
+        const auto ignore = [](const QByteArray &) {};
+        form->browser().take(1, R"(Chromium {"type":"logins","url":"https://mail.example.com/"})",
+                             ignore);
+        if (form->browser().accessWindow())
+            save(form->browser().accessWindow(), u"browser-access"_qs);
+        form->browser().forget(1);
+        form->browser().take(
+            2,
+            R"(Chromium {"type":"save","url":"https://new.example.net/","username":"erin","password":"pw"})",
+            ignore);
+        QCoreApplication::processEvents();
+        if (form->browser().saveWindow())
+            save(form->browser().saveWindow(), u"save-login"_qs);
+        form->browser().forget(2);
+        form->openSettings();
+        save(VaultFixture::shownWindow<frmSettings>(), u"settings"_qs);
     }
     return 0;
 }
