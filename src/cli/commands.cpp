@@ -21,10 +21,12 @@ QString exitStatuses()
 
 QString Companion::generalHelp()
 {
-    QString text = u"Usage: corvelle-cli COMMAND [OPTIONS]\n\n"
+    QString text = u"Usage: corvelle-cli [--vault PATH] COMMAND [OPTIONS]\n\n"
                    "The entries of Corvelle's vault from the terminal. The vault is the one the "
                    "window program uses: data.enc next to the program when one is there, "
-                   "otherwise in $XDG_DATA_HOME/Corvelle (normally ~/.local/share/Corvelle).\n\n"
+                   "otherwise in $XDG_DATA_HOME/Corvelle (normally ~/.local/share/Corvelle). "
+                   "--vault PATH before the command (or CORVELLE_VAULT) names another vault file, "
+                   "anywhere; its lock, backups and conflict copies live beside it.\n\n"
                    "Commands:\n"_qs;
     for (const CompanionCommand &command : companionCommands()) {
         const QString usage

@@ -34,7 +34,10 @@ int Companion::fail(int status, const QString &message)
 
 int Companion::run(const QStringList &arguments)
 {
-    int status = runCommand(arguments);
+    // "--vault PATH" comes before the command; CORVELLE_VAULT stands for it.
+    QStringList command = arguments;
+    QString problem;
+    int status = takeVaultChoice(&command, &problem) ? runCommand(command) : fail(Usage, problem);
     // The lock goes as soon as the command is done, however the program then ends.
     if (m_vault)
         m_vault->close();

@@ -106,10 +106,22 @@ QString bash(const QList<CommandWords> &commands)
           "\n"
           "_corvelle_cli()\n{\n"
           "    local current=${COMP_WORDS[COMP_CWORD]} previous=${COMP_WORDS[COMP_CWORD-1]}\n"
+          "    local -a vault=()\n"
+          "    # --vault PATH before the command: its path is a file; the rest as without it.\n"
+          "    if [[ ${COMP_WORDS[1]} == --vault ]]; then\n"
+          "        if (( COMP_CWORD == 2 )); then\n"
+          "            COMPREPLY=( $(compgen -f -- \"$current\") )\n"
+          "            return\n"
+          "        fi\n"
+          "        vault=(--vault \"${COMP_WORDS[2]}\")\n"
+          "        COMP_WORDS=(\"${COMP_WORDS[0]}\" \"${COMP_WORDS[@]:3}\")\n"
+          "        (( COMP_CWORD -= 2 ))\n"
+          "    fi\n"
           "    if (( COMP_CWORD == 1 )); then\n"
           "        COMPREPLY=( $(compgen -W \""_qs
         + names.join(u' ')
         + u" --help --version\" -- \"$current\") )\n"
+          "        (( ${#vault[@]} )) || COMPREPLY+=( $(compgen -W --vault -- \"$current\") )\n"
           "        return\n"
           "    fi\n"
           "    case ${COMP_WORDS[1]} in\n"_qs;
@@ -144,8 +156,8 @@ QString bash(const QList<CommandWords> &commands)
             if (!argument.choices.isEmpty())
                 reply = u"$(compgen -W \"" + argument.choices.join(u' ') + u"\" -- \"$current\")";
             else if (argument.name == u"BACKUP")
-                reply = u"$(compgen -W \"$(corvelle-cli --backup-names 2>/dev/null)\" -- "
-                        "\"$current\") $(compgen -f -- \"$current\")"_qs;
+                reply = u"$(compgen -W \"$(corvelle-cli \"${vault[@]}\" --backup-names "
+                        "2>/dev/null)\" -- \"$current\") $(compgen -f -- \"$current\")"_qs;
             else if (isFile(argument))
                 reply = u"$(compgen -f -- \"$current\")"_qs;
             if (!reply.isEmpty())
@@ -168,7 +180,7 @@ QString zsh(const QList<CommandWords> &commands)
                      "# zsh completion for corvelle-cli; made by corvelle-cli --completion zsh\n"
                      "_corvelle_cli_backups() {\n"
                      "  local -a names\n"
-                     "  names=(${(f)\"$(corvelle-cli --backup-names 2>/dev/null)\"})\n"
+                     "  names=(${(f)\"$(corvelle-cli $vault --backup-names 2>/dev/null)\"})\n"
                      "  compadd -a names\n"
                      "  _files\n"
                      "}\n"
@@ -178,8 +190,20 @@ QString zsh(const QList<CommandWords> &commands)
     for (const CommandWords &command : commands)
         script += u"    " + quotedForShell(command.name + u':' + command.summary) + u'\n';
     script += u"  )\n"
+              "  local -a vault\n"
+              "  # --vault PATH before the command: its path is a file; the rest as without it.\n"
+              "  if [[ $words[2] == --vault ]]; then\n"
+              "    if (( CURRENT == 3 )); then\n"
+              "      _files\n"
+              "      return\n"
+              "    fi\n"
+              "    vault=(--vault $words[3])\n"
+              "    words[2,3]=()\n"
+              "    (( CURRENT -= 2 ))\n"
+              "  fi\n"
               "  if (( CURRENT == 2 )); then\n"
               "    _describe -t commands 'corvelle-cli command' commands\n"
+              "    (( $#vault )) || compadd -- --vault\n"
               "    return\n"
               "  fi\n"
               "  # The command's own words, as _arguments expects them: the command first.\n"
@@ -219,15 +243,36 @@ QString fish(const QList<CommandWords> &commands)
     QString script
         = u"# fish completion for corvelle-cli; made by corvelle-cli --completion fish\n"
           "complete -c corvelle-cli -f\n"
-          "complete -c corvelle-cli -n __fish_use_subcommand -l help\n"
-          "complete -c corvelle-cli -n __fish_use_subcommand -l version\n"
+          "# Whether the command is still to come: nothing yet, or only --vault PATH.\n"
+          "function __corvelle_cli_needs_command\n"
+          "    set -l words (commandline -opc)\n"
+          "    test (count $words) = 1; or begin; test (count $words) = 3; and test $words[2] = "
+          "--vault; end\n"
+          "end\n"
+          "# The words after the command's name, --vault PATH before it left out.\n"
+          "function __corvelle_cli_rest\n"
+          "    set -l words (commandline -opc)\n"
+          "    if test (count $words) -ge 2; and test $words[2] = --vault\n"
+          "        set words $words[1] $words[4..-1]\n"
+          "    end\n"
+          "    string join \\n -- $words[3..-1]\n"
+          "end\n"
+          "# --vault and its path, to hand on to the companion when it lists the backups.\n"
+          "function __corvelle_cli_vault\n"
+          "    set -l words (commandline -opc)\n"
+          "    if test (count $words) -ge 3; and test $words[2] = --vault\n"
+          "        printf '%s\\n' --vault $words[3]\n"
+          "    end\n"
+          "end\n"
+          "complete -c corvelle-cli -n 'test (count (commandline -opc)) = 1' -l vault -r -F\n"
+          "complete -c corvelle-cli -n __corvelle_cli_needs_command -l help\n"
+          "complete -c corvelle-cli -n __corvelle_cli_needs_command -l version\n"
           "# Whether the word being completed is the command's argument of that number (0 for\n"
           "# the first), given the options that take a value.\n"
           "function __corvelle_cli_argument -a wanted\n"
-          "    set -l words (commandline -opc)\n"
           "    set -l n 0\n"
           "    set -l skip 0\n"
-          "    for word in $words[3..-1]\n"
+          "    for word in (__corvelle_cli_rest)\n"
           "        if test $skip = 1\n"
           "            set skip 0\n"
           "        else if contains -- $word $argv[2..-1]\n"
@@ -239,8 +284,8 @@ QString fish(const QList<CommandWords> &commands)
           "    test $n = $wanted\n"
           "end\n"_qs;
     for (const CommandWords &command : commands) {
-        script += u"complete -c corvelle-cli -n __fish_use_subcommand -a " + command.name + u" -d "
-            + quotedForShell(command.summary) + u'\n';
+        script += u"complete -c corvelle-cli -n __corvelle_cli_needs_command -a " + command.name
+            + u" -d " + quotedForShell(command.summary) + u'\n';
         const QString when = u"'__fish_seen_subcommand_from " + command.name + u"'";
         for (const Word &option : command.options) {
             script += u"complete -c corvelle-cli -n " + when + u" -l " + option.name.mid(2);
@@ -261,7 +306,8 @@ QString fish(const QList<CommandWords> &commands)
                     + quotedForShell(argument.choices.join(u' ')) + u'\n';
             else if (argument.name == u"BACKUP")
                 script += u"complete -c corvelle-cli -n " + at
-                    + u" -F -a '(corvelle-cli --backup-names 2>/dev/null)'\n";
+                    + u" -F -a '(corvelle-cli (__corvelle_cli_vault) --backup-names "
+                      u"2>/dev/null)'\n";
             else if (isFile(argument))
                 script += u"complete -c corvelle-cli -n " + at + u" -F\n";
         }

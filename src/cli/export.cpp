@@ -5,6 +5,7 @@
 #include "vault/conflictcopies.h"
 #include "vault/vault.h"
 #include "vault/vaultbackups.h"
+#include "vault/vaultlocation.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -44,7 +45,7 @@ bool isManagedPath(const QString &path, const QString &vaultPath)
         return false;
     // In the vault's folder: the vault, its lock, conflict copies and unfinished saves.
     const QString name = target.fileName();
-    const QString vaultName = VaultFile::FileName;
+    const QString vaultName = vaultFileName();
     return name == vaultName || name.startsWith(vaultName + u'.')
         || name.startsWith(u'.' + vaultName + u'.') || ConflictCopies::isConflictCopy(name);
 }

@@ -63,7 +63,8 @@ QString Companion::manualPage()
     QString page = u".TH CORVELLE\\-CLI 1 \"\" \"Corvelle "_qs + version
         + u"\" \"User Commands\"\n"
           ".SH NAME\ncorvelle\\-cli \\- Corvelle's vault from the terminal\n"
-          ".SH SYNOPSIS\n.B corvelle\\-cli\n.I COMMAND\n[\\fIOPTIONS\\fR]\n"
+          ".SH SYNOPSIS\n.B corvelle\\-cli\n[\\fB\\-\\-vault\\fR \\fIPATH\\fR]\n.I COMMAND\n"
+          "[\\fIOPTIONS\\fR]\n"
           ".br\n.B corvelle\\-cli \\-\\-help\n.br\n.B corvelle\\-cli \\-\\-version\n"
           ".SH DESCRIPTION\n"_qs
         + roff(u"corvelle-cli reaches the vault of the window program, corvelle, without a "
@@ -77,7 +78,12 @@ QString Companion::manualPage()
                "password never goes on the command line. Every command that writes keeps the "
                "version it replaces in the folder backups beside the vault."_qs)
         + u"\n.SH COMMON OPTIONS\n"_qs
-        + u".TP\n.B \\-h, \\-\\-help\nDescribe the command, its options and its arguments.\n"
+        + u".TP\n.B \\-\\-vault \\fIPATH\\fR\nBefore the command: the vault file to use, anywhere "
+          "and under any name, instead of the default one (a folder stands for the data.enc in "
+          "it). Its lock, its backups folder and the conflict copies of sync tools live beside "
+          "it, named after it. The environment variable CORVELLE_VAULT does the same when no "
+          "\\-\\-vault is given.\n"
+          ".TP\n.B \\-h, \\-\\-help\nDescribe the command, its options and its arguments.\n"
           ".TP\n.B \\-\\-password\\-stdin\nRead the master password from the first line of "
           "standard input instead of asking on the terminal; a command that asks for another "
           "password (an entry's new password, another copy's master password) reads it from "

@@ -38,10 +38,26 @@ bool exists(const std::string &path)
     return ::stat(path.c_str(), &status) == 0;
 }
 
-// Where the vault is, as the window program finds it: beside the program when a data.enc is
-// there (a portable copy), otherwise in the user's data folder.
+bool isFolder(const std::string &path)
+{
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// Where the vault is, as the window program finds it: the one CORVELLE_VAULT names (a folder
+// stands for its data.enc), beside the program when a data.enc is there (a portable copy),
+// otherwise in the user's data folder.
 std::string vaultPath(const std::string &programFolder)
 {
+    if (const char *chosen = std::getenv("CORVELLE_VAULT"); chosen && chosen[0] != '\0') {
+        std::string path = chosen;
+        if (path.front() != '/') {
+            char here[PATH_MAX];
+            if (::getcwd(here, sizeof here))
+                path = std::string(here) + '/' + path;
+        }
+        return isFolder(path) ? path + "/data.enc" : path;
+    }
     const std::string beside = programFolder + "/data.enc";
     if (exists(beside))
         return beside;

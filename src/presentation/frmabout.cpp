@@ -5,6 +5,7 @@
 #include "presentation/modskin.h"
 #include "vault/programfolder.h"
 #include "vault/vaultfile.h"
+#include "vault/vaultlocation.h"
 #include "widgets/controls.h"
 #include "widgets/linklabel.h"
 #include "widgets/picturebox.h"
@@ -16,7 +17,7 @@
 
 QString frmAbout::VaultNotice(const QString &folder, bool sealed)
 {
-    const QString path = QDir::toNativeSeparators(QDir(folder).filePath(VaultFile::FileName));
+    const QString path = QDir::toNativeSeparators(QDir(folder).filePath(vaultFileName()));
     const bool portable = folder == programFolder();
     return tr("Your entries are kept in %1. ").arg(path)
         + (portable ? tr("It lies next to the program, so the program and the vault "

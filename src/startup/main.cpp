@@ -2,7 +2,6 @@
 #include "startup/programstart.h"
 #include "startup/runningprogram.h"
 #include "vault/processguard.h"
-#include "vault/vaultfile.h"
 #include "vault/vaultlocation.h"
 #include "version/corvelleversion.h"
 
@@ -16,12 +15,15 @@ namespace {
 // The address space the window's start takes besides the program itself, with room to spare.
 constexpr size_t StartingMemory = size_t(96) << 20;
 
-constexpr const char *Usage = "Usage: corvelle [--new-entry | --lock | --version | --help]\n";
+constexpr const char *Usage
+    = "Usage: corvelle [--vault PATH] [--new-entry | --lock | --version | --help]\n";
 
 constexpr const char *Help
     = "Corvelle keeps user names, passwords and the places they are used in one vault,\n"
       "behind a master password.\n"
       "\n"
+      "  --vault PATH the vault file to open, anywhere, instead of the default one (or set\n"
+      "               CORVELLE_VAULT); its lock, backups and conflict copies live beside it\n"
       "  --new-entry  open the entry dialog for a new entry (in the open Corvelle, if any)\n"
       "  --lock       lock the open Corvelle; nothing happens when none is open\n"
       "  --version    say which version this is\n"
@@ -48,15 +50,20 @@ int main(int argc, char *argv[])
     guardProcessMemory();
     endCleanlyOnFailure("corvelle", StartingMemory);
     ProgramStart start(argc, argv);
-    const auto request = RunningProgram::requestFrom(QCoreApplication::arguments());
+    QStringList arguments = QCoreApplication::arguments();
+    QString problem;
+    if (!takeVaultChoice(&arguments, &problem)) {
+        std::fprintf(stderr, "corvelle: %s\n", qPrintable(problem));
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+    const auto request = RunningProgram::requestFrom(arguments);
     if (!request) {
         std::fputs(Usage, stderr);
         return 2;
     }
     // A Corvelle that has this vault open already comes forward and does what was asked there.
-    QString problem;
-    switch (RunningProgram::handOver(QDir(vaultFolder()).filePath(VaultFile::FileName), *request,
-                                     &problem)) {
+    switch (RunningProgram::handOver(vaultPath(), *request, &problem)) {
     case RunningProgram::HandOver::Taken:
         return 0;
     case RunningProgram::HandOver::NoOne:

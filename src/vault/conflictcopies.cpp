@@ -4,6 +4,7 @@
 
 #include "vault/atomicfile.h"
 #include "vault/vaultbackups.h"
+#include "vault/vaultlocation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,10 +19,16 @@ namespace ConflictCopies {
 
 bool isConflictCopy(QStringView fileName)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^(?:data\.sync-conflict-\d{8}-\d{6}-[A-Za-z0-9]+\.enc)"
-                       R"(|data \((?:[^()]+'s )?conflicted copy[^()]*\)\.enc)"
-                       R"(|data\.enc\.conflict-\d{8}-\d{6}(?:-\d+)?)$)"));
+    // Named after the vault's file: "data.enc" has the stem "data" and the extension ".enc",
+    // which Syncthing and Dropbox keep at the end of their copies' names.
+    const QString vault = vaultFileName();
+    const qsizetype dot = vault.lastIndexOf(u'.');
+    const QString stem = QRegularExpression::escape(dot > 0 ? vault.first(dot) : vault);
+    const QString extension = QRegularExpression::escape(dot > 0 ? vault.sliced(dot) : QString());
+    const QRegularExpression pattern(
+        u"^(?:"_qs + stem + uR"(\.sync-conflict-\d{8}-\d{6}-[A-Za-z0-9]+)" + extension + u"|" + stem
+        + uR"( \((?:[^()]+'s )?conflicted copy[^()]*\))" + extension + u"|"
+        + QRegularExpression::escape(vault) + uR"(\.conflict-\d{8}-\d{6}(?:-\d+)?)$)");
     return pattern.match(fileName.toString()).hasMatch();
 }
 

@@ -1,4 +1,5 @@
 #include "vault/vaultbackups.h"
+#include "vault/vaultlocation.h"
 
 #include "vault/atomicfile.h"
 #include "vault/vaultfile.h"
@@ -47,7 +48,7 @@ VaultBackups::VaultBackups(const QString &vaultFolder)
 
 QDateTime VaultBackups::timeOf(QStringView name)
 {
-    const QString prefix = VaultFile::FileName + u'.';
+    const QString prefix = vaultFileName() + u'.';
     if (!name.startsWith(prefix))
         return {};
     QStringView rest = name.sliced(prefix.size());
@@ -143,7 +144,7 @@ QStringList VaultBackups::namesBy(const QDateTime &now) const
     // Newest first: by time, then by the count within a second ("-2", "-3", ...).
     const auto countOf = [](const QString &name) {
         const QStringView suffix
-            = QStringView(name).sliced(VaultFile::FileName.size() + 1 + Stamp.size());
+            = QStringView(name).sliced(vaultFileName().size() + 1 + Stamp.size());
         return suffix.isEmpty() ? 1 : suffix.sliced(1).toInt();
     };
     std::sort(found.begin(), found.end(), [&](const auto &a, const auto &b) {
@@ -164,10 +165,9 @@ bool VaultBackups::keep(const QString &vaultPath, const QDateTime &now, QString 
     if (!usableFolder(error))
         return false;
     const QString stamp = now.toString(Stamp);
-    QString path = QDir(m_folder).filePath(VaultFile::FileName + u'.' + stamp);
+    QString path = QDir(m_folder).filePath(vaultFileName() + u'.' + stamp);
     for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
-        path = QDir(m_folder).filePath(VaultFile::FileName + u'.' + stamp + u'-'
-                                       + QString::number(n));
+        path = QDir(m_folder).filePath(vaultFileName() + u'.' + stamp + u'-' + QString::number(n));
     const QByteArray target = QFile::encodeName(path);
     // The file itself is linked, also when the vault is a link to it: a link to the link would
     // follow the vault to each new version.

@@ -1,4 +1,5 @@
 #include "vault/vaultfile.h"
+#include "vault/vaultlocation.h"
 
 #include "vault/atomicfile.h"
 #include "vault/cipher.h"
@@ -62,7 +63,7 @@ char *appendCiphered(char *target, QStringView text)
 
 VaultFile::VaultFile(const QString &folder)
     : m_folder(folder)
-    , m_path(QDir(folder).filePath(FileName))
+    , m_path(QDir(folder).filePath(vaultFileName()))
 { }
 
 void VaultFile::failWith(const QString &qtReason, int savedErrno)
@@ -162,7 +163,7 @@ int VaultFile::removeLeftoverTemporaries() const
     // regular files of this user: a copy the user made beside the vault, whatever its name or
     // its content, is never touched. The names are checked here rather than by a wildcard, which
     // would make Qt build a regular expression on every start.
-    const QString vaultName = FileName;
+    const QString vaultName = vaultFileName();
     int removed = 0;
     QDirIterator files(m_folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     while (files.hasNext()) {

@@ -71,6 +71,7 @@ private Q_SLOTS:
     void backupsAreListedRestoredAndMerged();
     void cutShortAndStrangeFilesAreRefused();
     void linkedVaultAndLinkedBackupsFolder();
+    void anyVaultFileByOptionOrVariable();
     void outOfMemoryEndsWithAMessage();
     void manualAndVersionNameEverything();
     void completionsCompleteAPartialLine_data();
@@ -915,6 +916,58 @@ void tst_Companion::linkedVaultAndLinkedBackupsFolder()
     QCOMPARE(VaultFile::parse(vaultBytes()).entries.size(), 4);
 }
 
+void tst_Companion::anyVaultFileByOptionOrVariable()
+{
+    // A vault under another name in another folder: its lock, backups and conflict copies are
+    // named after it, beside it; the default vault is never touched.
+    const QString folder = m_folder->filePath(u"elsewhere"_qs);
+    QVERIFY(QDir().mkpath(folder));
+    const QString vault = folder + u"/work.enc";
+    const QByteArray master = Master.toUtf8() + '\n';
+    QCOMPARE(run({ u"--vault"_qs, vault, u"init"_qs, u"--password-stdin"_qs }, master).status, 0);
+    const QByteArray twice = master + "pw1\n";
+    for (const QStringList &chosen :
+         { QStringList { u"--vault"_qs, vault }, QStringList { u"--vault="_qs + vault } }) {
+        const Result added = run(
+            chosen + QStringList { u"add"_qs, u"--username"_qs, u"a"_qs, u"--password-stdin"_qs },
+            twice);
+        QVERIFY2(added.status == 0, qPrintable(added.err));
+    }
+    // The variable stands for the option; the option wins over it; a folder means its data.enc.
+    m_environment.insert(u"CORVELLE_VAULT"_qs, vault);
+    Result listed = run({ u"ls"_qs, u"--password-stdin"_qs }, master);
+    QCOMPARE(listed.status, 0);
+    QCOMPARE(listed.out.split(u'\n', Qt::SkipEmptyParts).filter(u"  a"_qs).size(), 2);
+    m_environment.insert(u"CORVELLE_VAULT"_qs, vault);
+    QCOMPARE(
+        run({ u"--vault"_qs, m_folder->filePath(u"Corvelle"_qs), u"ls"_qs, u"--password-stdin"_qs },
+            master)
+            .status,
+        1); // the default vault, which was never made
+    QVERIFY(!QFileInfo::exists(vaultPath()));
+    const QStringList beside = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY2(beside == QStringList { u"work.enc"_qs }, qPrintable(beside.join(u' ')));
+    const QStringList kept = QDir(folder + u"/backups").entryList(QDir::Files);
+    QCOMPARE(kept.size(), 2);
+    QVERIFY(kept.at(0).startsWith(u"work.enc.20"));
+    QCOMPARE(run({ u"--vault"_qs, vault, u"backups"_qs, u"--password-stdin"_qs }, master)
+                 .out.count(u"work.enc.20"_qs),
+             2);
+
+    // A sync tool's copy of it, named after it, is found and merged by the window's rules.
+    QFile::copy(vault, folder + u"/work.sync-conflict-20261208-101500-ABCDEFG.enc");
+    QFile::copy(vault, folder + u"/data.sync-conflict-20261208-101500-ABCDEFG.enc");
+    const Result merged = run({ u"--vault"_qs, vault, u"merge"_qs,
+                                folder + u"/work.sync-conflict-20261208-101500-ABCDEFG.enc",
+                                u"--password-stdin"_qs },
+                              master);
+    QVERIFY2(merged.status == 0 || merged.status == 1, qPrintable(merged.err));
+
+    // --vault without a path is a usage error.
+    QCOMPARE(run({ u"--vault"_qs }).status, 2);
+    QCOMPARE(run({ u"--vault="_qs, u"ls"_qs }).status, 2);
+}
+
 void tst_Companion::outOfMemoryEndsWithAMessage()
 {
     // Both programs on a sealed vault, under address-space limits from too small to start up to
@@ -991,6 +1044,12 @@ void tst_Companion::completionsCompleteAPartialLine_data()
         { u"corvelle-cli clip 3 "_qs, { u"username"_qs, u"password"_qs, u"location"_qs } },
         { u"corvelle-cli clip --timeout 5 3 "_qs, { u"username"_qs, u"password"_qs } },
         { u"corvelle-cli restore "_qs, { u"data.enc.20260101-000000"_qs } },
+        // --vault PATH before the command, and the command's words after it as before.
+        { u"corvelle-cli --va"_qs, { u"--vault"_qs } },
+        { u"corvelle-cli --vault Corvelle/data.enc ba"_qs, { u"backups"_qs } },
+        { u"corvelle-cli --vault Corvelle/data.enc clip 3 "_qs, { u"username"_qs } },
+        { u"corvelle-cli --vault Corvelle/data.enc restore "_qs,
+          { u"data.enc.20260101-000000"_qs } },
     };
     for (const QString &shell : { u"bash"_qs, u"zsh"_qs, u"fish"_qs }) {
         for (const auto &[line, offered] : lines)
