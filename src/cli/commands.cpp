@@ -69,6 +69,14 @@ std::span<const CompanionCommand> companionCommands()
         { "merge", "FILE", "merge another copy of the vault into it", describeMerge, merge },
         { "audit", "", "list the entries whose passwords have something to fix", describeAudit,
           audit },
+        { "git", "[ARGS...]",
+          "run git in the vault's folder; \"git init\" sets it up for the vault", describeGit,
+          git },
+        { "sync", "", "commit, pull and push the vault's git repository", describeSync, sync },
+        { "merge-driver", "BASE OURS THEIRS [PATH]", "merge three versions of the vault, for git",
+          describeMergeDriver, mergeDriver },
+        { "diff-text", "FILE", "the entries of a version of the vault, for git's diffs",
+          describeDiffText, diffText },
     };
     return commands;
 }

@@ -64,5 +64,17 @@ int seal(Companion &companion, QCommandLineParser &parser);
 int unseal(Companion &companion, QCommandLineParser &parser);
 void describePasswd(QCommandLineParser &parser);
 int passwd(Companion &companion, QCommandLineParser &parser);
+// The vault in git: git itself in the vault's folder, the merge driver and diff text git runs,
+// and sync.
+void describeGit(QCommandLineParser &parser);
+int git(Companion &companion, QCommandLineParser &parser);
+// git with the arguments as given, past the companion's own option parsing.
+int gitIn(Companion &companion, const QStringList &arguments);
+void describeMergeDriver(QCommandLineParser &parser);
+int mergeDriver(Companion &companion, QCommandLineParser &parser);
+void describeDiffText(QCommandLineParser &parser);
+int diffText(Companion &companion, QCommandLineParser &parser);
+void describeSync(QCommandLineParser &parser);
+int sync(Companion &companion, QCommandLineParser &parser);
 
 } // namespace CompanionCommands

@@ -114,6 +114,10 @@ int Companion::runCommand(const QStringList &arguments)
         (name.isEmpty() ? m_err : m_out) << generalHelp() << Qt::flush;
         return name.isEmpty() ? Usage : Ok;
     }
+    // git takes its own options, whatever they are; only its help is the companion's.
+    if (name == u"git" && arguments.size() > 2 && arguments[2] != u"--help"
+        && arguments[2] != u"-h")
+        return CompanionCommands::gitIn(*this, arguments.mid(2));
     const CompanionCommand *command = nullptr;
     for (const CompanionCommand &each : companionCommands()) {
         if (name == QLatin1StringView(each.name))

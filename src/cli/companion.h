@@ -104,11 +104,13 @@ public:
         choices().insert(name, words);
     }
 
+    // A password from the next line of standard input (--password-stdin) or the terminal.
+    bool readPassword(QCommandLineParser &parser, const QString &prompt, QString *password);
+
 private:
     int runCommand(const QStringList &arguments);
     // Why what was written to standard output did not all reach it, or empty.
     QString outputProblem();
-    bool readPassword(QCommandLineParser &parser, const QString &prompt, QString *password);
     int readMasterPassword(QCommandLineParser &parser, QString *typed);
     // What a save came to: Ok, or the failure said.
     int saved(Vault::SaveResult result);
