@@ -6,6 +6,7 @@
 #include "cli/terminal.h"
 #include "vault/atomicfile.h"
 #include "vault/sealedvault.h"
+#include "vault/userchannel.h"
 #include "vault/vaultfile.h"
 #include "vault/vaultlocation.h"
 #include "vault/vaultmerge.h"
@@ -75,8 +76,23 @@ struct Version
 
 enum class Read { Read, Empty, NeedsPassword, Failed };
 
-// Reads a version; a sealed one with the password given (none: NeedsPassword).
-Read readVersion(const QString &path, const QString &password, Version *version, QString *why)
+// A sealed version opened with the key the open window gave for its salt.
+Read openWithKey(const QByteArray &key, Version *version, QString *why)
+{
+    SealedVault::Header header;
+    QByteArray legacy;
+    if (!SealedVault::readHeader(version->bytes, &header, why)
+        || !SealedVault::open(version->bytes, header, key, &legacy))
+        return Read::NeedsPassword;
+    version->firstLine = VaultFile::firstLineOf(legacy);
+    version->store = EntryStore::fromFile(legacy);
+    wipe(legacy);
+    return Read::Read;
+}
+
+// Reads a version; a sealed one with the key or the password given (neither: NeedsPassword).
+Read readVersion(const QString &path, const QString &password, Version *version, QString *why,
+                 const QByteArray &key = {})
 {
     QFile file(path);
     if (file.exists() && file.size() == 0)
@@ -87,6 +103,8 @@ Read readVersion(const QString &path, const QString &password, Version *version,
     }
     version->bytes = file.readAll();
     version->sealed = SealedVault::isSealed(version->bytes);
+    if (version->sealed && !key.isEmpty() && openWithKey(key, version, why) == Read::Read)
+        return Read::Read;
     if (version->sealed && password.isEmpty())
         return Read::NeedsPassword;
     // A legacy vault's cipher has no key: its own first line is its master password.
@@ -121,6 +139,25 @@ std::optional<QString> sealedPassword(const QString &vault)
     return password;
 }
 
+// The key of the open, unlocked window on the vault, for a version sealed with its salt.
+QByteArray windowKey(const QString &vault, const QByteArray &sealed)
+{
+    SealedVault::Header header;
+    QString why;
+    if (!SealedVault::readHeader(sealed, &header, &why))
+        return {};
+    QByteArray answer;
+    if (UserChannel::ask(UserChannel::nameForVault(vault),
+                         QByteArray("seal-key " + header.salt.toHex()), 3000, &answer,
+                         2 * SealedVault::KeySize)
+            != UserChannel::AskResult::Answered
+        || answer == "no")
+        return {};
+    QByteArray key = QByteArray::fromHex(answer);
+    wipe(answer);
+    return key.size() == SealedVault::KeySize ? key : QByteArray();
+}
+
 // Where a version that could not be merged is kept, beside the vault, for the window to offer:
 // named as the conflict copies Corvelle looks for.
 QString conflictCopyPath(const QString &vault)
@@ -140,18 +177,18 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
         && file.write(bytes) == bytes.size() && file.flush();
 }
 
-// The version's bytes in the form of another: sealed with its header and the password, or plain.
+// The version's bytes in the form of another: sealed with its header and the key (or one derived
+// from the password), or plain.
 std::optional<QByteArray> inFormOf(const EntryStore &entries, const Version &form,
-                                   const QString &password)
+                                   const QString &password, QByteArray key)
 {
     QByteArray legacy = entries.serialize(form.firstLine);
     if (!form.sealed)
         return legacy;
     SealedVault::Header header;
     QString why;
-    QByteArray key;
     if (!SealedVault::readHeader(form.bytes, &header, &why)
-        || !SealedVault::deriveKey(password, header, &key)) {
+        || (key.isEmpty() && !SealedVault::deriveKey(password, header, &key))) {
         wipe(legacy);
         return std::nullopt;
     }
@@ -320,12 +357,20 @@ int mergeDriver(Companion &companion, QCommandLineParser &parser)
     Version base, ours, theirs;
     QString why;
     QString password;
+    QByteArray key;
+    // A sealed version opens with the key of the open window, or the master password asked for
+    // on the terminal.
     const auto read = [&](const QString &path, Version *version) {
-        Read result = readVersion(path, password, version, &why);
+        Read result = readVersion(path, password, version, &why, key);
+        if (result == Read::NeedsPassword && key.isEmpty()) {
+            key = windowKey(vault, version->bytes);
+            if (!key.isEmpty())
+                result = readVersion(path, password, version, &why, key);
+        }
         if (result == Read::NeedsPassword && password.isEmpty()) {
             if (const std::optional<QString> given = sealedPassword(vault)) {
                 password = *given;
-                result = readVersion(path, password, version, &why);
+                result = readVersion(path, password, version, &why, key);
             }
         }
         return result;
@@ -356,8 +401,9 @@ int mergeDriver(Companion &companion, QCommandLineParser &parser)
         return keepTheirs(QStringLiteral("%1 entries were changed differently on both sides")
                               .arg(merge.conflicts().size()));
     const EntryStore merged = merge.result();
-    std::optional<QByteArray> bytes = inFormOf(merged, ours, password);
+    std::optional<QByteArray> bytes = inFormOf(merged, ours, password, key);
     wipe(password);
+    wipe(key);
     if (!bytes || !writeBytes(files[1], *bytes))
         return companion.fail(Companion::FileError, u"could not write the merged vault"_qs);
     wipe(*bytes);

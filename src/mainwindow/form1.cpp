@@ -18,6 +18,7 @@
 #include "mainwindow/outsidechanges.h"
 #include "mainwindow/outsiderequests.h"
 #include "mainwindow/sessionguard.h"
+#include "mainwindow/vaultsync.h"
 #include "platform/platform.h"
 #include "presentation/bannerview.h"
 #include "presentation/branding.h"
@@ -96,6 +97,15 @@ Form1::Form1(Vault &vault, QWidget *parent)
             m_commands->Add();
         });
     });
+    m_sync = new VaultSync(vault, this);
+    connect(m_sync, &VaultSync::status, this, &Form1::SetStatus);
+    // What git merged into the vault file comes in as any change made outside does.
+    connect(m_sync, &VaultSync::finished, this, &Form1::checkOutsideChanges);
+    // Shown where the vault's folder is a git work tree with a remote, as it is now.
+    const auto showSync = [this] { mnuSyncNow->setVisible(m_sync->isAvailable()); };
+    showSync();
+    connect(mnuFile, &QMenu::aboutToShow, this, showSync);
+    connect(mnuSyncNow, &QAction::triggered, m_sync, &VaultSync::start);
     m_browser = new BrowserAccess(vault, *m_commands, *this, this);
     connect(m_browser, &BrowserAccess::raise, this, &Form1::bringForward);
     m_masterPassword = new MasterPasswordCommands(vault, *m_commands, *this);

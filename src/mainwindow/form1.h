@@ -33,6 +33,7 @@ class QToolButton;
 class QMenu;
 class QStatusBar;
 class Vault;
+class VaultSync;
 class frmAbout;
 class frmRestore;
 class frmReport;
@@ -136,6 +137,7 @@ private:
     MasterPasswordCommands *m_masterPassword;
     OutsideRequests *m_requests;
     BrowserAccess *m_browser;
+    VaultSync *m_sync;
     QPointer<QWidget> m_splash;
     QPointer<QWidget> m_gate;
     QPointer<Form8> m_help;

@@ -144,6 +144,9 @@ void Form1Ui::setupMenus(QMainWindow *window)
     mnuLock = ownItem(mnuFile, "mnuLock", tr("Lock"), QKeySequence(Qt::CTRL | Qt::Key_L), exit);
     mnuSettings = ownItem(mnuFile, "mnuSettings", tr("Settings..."), {}, exit);
     mnuSeal = ownItem(mnuFile, "mnuSeal", tr("Seal Vault..."), {}, exit);
+    // Shown only where the vault's folder is a git work tree with a remote.
+    mnuSyncNow = ownItem(mnuFile, "mnuSyncNow", tr("Sync Now"), {}, exit);
+    mnuSyncNow->setVisible(false);
 
     mnuData = window->menuBar()->addMenu(tr("Data"));
     mnuData->setObjectName(QStringLiteral("mnuData"));

@@ -69,6 +69,7 @@ public:
     QAction *mnuLock;
     QAction *mnuSettings;
     QAction *mnuSeal;
+    QAction *mnuSyncNow;
     QAction *mnuClearClipboard;
     QAction *mnuFind;
     QAction *mnuReport;

@@ -25,6 +25,9 @@ constexpr RequestWord Words[] = {
     { RunningProgram::Request::Lock, QLatin1StringView("--lock"), "lock" },
 };
 
+// The companion's request for the sealed vault's key: the word, then the salt in hex.
+constexpr QByteArrayView SealKeyWord = "seal-key ";
+
 } // namespace
 
 RunningProgram::RunningProgram(QObject *parent)
@@ -34,6 +37,9 @@ RunningProgram::RunningProgram(QObject *parent)
     connect(m_channel, &UserChannel::clientGone, this, &RunningProgram::browserGone);
     connect(m_channel, &UserChannel::lineReceived, this,
             [this](quint64 client, const QByteArray &line) {
+                if (line.startsWith(SealKeyWord))
+                    return Q_EMIT keyAsked(client,
+                                           QByteArray::fromHex(line.sliced(SealKeyWord.size())));
                 if (line.startsWith(BrowserRequest::ChannelWord))
                     return Q_EMIT browserAsked(client,
                                                line.sliced(BrowserRequest::ChannelWord.size()));

@@ -44,6 +44,9 @@ Q_SIGNALS:
     void browserAsked(quint64 client, const QByteArray &request);
     // The host of a request not yet answered has gone.
     void browserGone(quint64 client);
+    // The companion asks for the sealed vault's key for that salt (git's merge driver); answered
+    // with answer(), the key in hex or "no".
+    void keyAsked(quint64 client, const QByteArray &salt);
 
 private:
     UserChannel *m_channel;

@@ -10,6 +10,7 @@
 #include "vault/modglobals.h"
 #include "vault/vault.h"
 #include "vault/vaultlocation.h"
+#include "vault/wipe.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -86,6 +87,16 @@ void takeRequests(Form1 &main, const Vault &vault)
                                              [running, client](const QByteArray &reply) {
                                                  running->answer(client, reply);
                                              });
+                     });
+    // The merge driver git runs for a sealed vault takes the key of the open, unlocked window
+    // for the versions sealed with its salt.
+    QObject::connect(running, &RunningProgram::keyAsked, &main,
+                     [&main, running](quint64 client, const QByteArray &salt) {
+                         QByteArray key = main.vault().session().keyForSalt(salt);
+                         QByteArray hex = key.isEmpty() ? QByteArray("no") : key.toHex();
+                         running->answer(client, hex);
+                         wipe(key);
+                         wipe(hex);
                      });
     QObject::connect(running, &RunningProgram::browserGone, &main,
                      [&main](quint64 client) { main.browser().forget(client); });

@@ -60,6 +60,12 @@ public:
     // isSealed().
     bool readFirstLine(QString *firstLine);
     bool isSealed() const { return m_sealed; }
+    // The key of the sealed vault as this run opened it, for a version sealed with the same salt
+    // (git's merge of it); empty when the vault is not sealed, locked, or sealed otherwise.
+    QByteArray keyForSalt(QByteArrayView salt) const
+    {
+        return m_sealed && !m_key.isEmpty() && m_header.salt == salt ? m_key : QByteArray();
+    }
     // For a sealed vault: false, with the reason, when its header cannot be used (cut short, of
     // an unknown version, with absurd parameters).
     bool checkSealedHeader();

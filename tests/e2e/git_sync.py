@@ -34,6 +34,10 @@ class GitRun(Run):
         })
         for name in ("DISPLAY", "WAYLAND_DISPLAY", "CORVELLE_VAULT"):
             self.env.pop(name, None)
+        # The window's git knows who commits, as the user's does.
+        for name in ("GIT_CONFIG_NOSYSTEM", "GIT_AUTHOR_NAME", "GIT_AUTHOR_EMAIL",
+                     "GIT_COMMITTER_NAME", "GIT_COMMITTER_EMAIL"):
+            self.desktop.env[name] = self.env[name]
         self.remote = os.path.join(self.root, "remote.git")
         self.a = os.path.join(self.root, "a", "data.enc")
         self.b = os.path.join(self.root, "b", "data.enc")
@@ -163,8 +167,16 @@ class GitRun(Run):
         settle = d.window(app, "Changes Made Outside", 30)
         self.click(settle, "Save")
         main = d.window(app, "Corvelle by Corvelle Software")
-        d.wait_for("the merge said", lambda: d.find(main, "label", None) and any(
-            "Merged" in (item.name or "") for item in d.find_all(main, "label")), 30)
+        said = lambda text: any(text in (item.name or "") for item in d.find_all(main, "label"))
+        d.wait_for("the merge said", lambda: said("Merged"), 30)
+        # File > Sync Now, shown since the folder is a git work tree with a remote, pushes it.
+        d.press(d.wait_for("Sync Now", lambda: d.find(main, "menu item", "Sync Now",
+                                                      showing=False)))
+        try:
+            d.wait_for("the sync said", lambda: said("Synced: 0 changes in, 1 out."), 60)
+        except d.Timeout:
+            raise AssertionError("the status line says: %r" % [
+                item.name for item in d.find_all(main, "label")])
         d.press(d.find(main, "menu item", "Exit", showing=False))
         self.wait_ended(process, "Exit")
 
