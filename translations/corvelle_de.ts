@@ -464,6 +464,10 @@ Verwendet bei: %3</translation>
         <source>Redo %1</source>
         <translation>Wiederholen: %1</translation>
     </message>
+    <message>
+        <source>Sync Now</source>
+        <translation>Jetzt synchronisieren</translation>
+    </message>
 </context>
 <context>
     <name>Form8</name>
@@ -972,6 +976,29 @@ Abbrechen: jetzt nichts speichern.</translation>
     <message>
         <source>the file is %1 MB, far larger than any vault: it is not a Corvelle vault</source>
         <translation>die Datei ist %1 MB groß, weit größer als jeder Tresor: sie ist kein Corvelle-Tresor</translation>
+    </message>
+</context>
+<context>
+    <name>VaultSync</name>
+    <message>
+        <source> A conflict copy was kept beside the vault.</source>
+        <translation> Eine Konfliktkopie wurde neben dem Tresor aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>Not synced: %1</source>
+        <translation>Nicht synchronisiert: %1</translation>
+    </message>
+    <message>
+        <source>the sync did not finish.</source>
+        <translation>die Synchronisierung wurde nicht beendet.</translation>
+    </message>
+    <message>
+        <source>Not synced: corvelle-cli could not be started.</source>
+        <translation>Nicht synchronisiert: corvelle-cli konnte nicht gestartet werden.</translation>
+    </message>
+    <message>
+        <source>Syncing...</source>
+        <translation>Wird synchronisiert …</translation>
     </message>
 </context>
 <context>

@@ -545,10 +545,18 @@ int sync(Companion &companion, QCommandLineParser &parser)
     wipe(password);
     companion.out() << "Synced: " << in << (in == 1 ? " change" : " changes") << " in, " << out
                     << " out." << Qt::endl;
-    if (conflict)
-        companion.out() << "Both sides changed entries differently: theirs is kept beside the "
-                           "vault as a conflict copy, which Corvelle offers to merge."
+    if (conflict) {
+        // The merge driver's own word on why, among what git said.
+        QString reason;
+        for (const QString &line : pulled.err.split(u'\n')) {
+            if (line.startsWith(u"corvelle-cli: "))
+                reason = line.mid(14).section(u';', 0, 0);
+        }
+        companion.out() << "Not merged (" << (reason.isEmpty() ? u"git could not merge"_qs : reason)
+                        << "): theirs is kept beside the vault as a conflict copy, which "
+                           "Corvelle offers to merge."
                         << Qt::endl;
+    }
     return Companion::Ok;
 }
 

@@ -11,6 +11,7 @@ Usage: git_sync.py BUILD_FOLDER
 
 import json
 import os
+import pty
 import subprocess
 import sys
 import tempfile
@@ -34,6 +35,8 @@ class GitRun(Run):
         })
         for name in ("DISPLAY", "WAYLAND_DISPLAY", "CORVELLE_VAULT"):
             self.env.pop(name, None)
+        # One session: the companion reaches the window on the same runtime folder.
+        self.env["XDG_RUNTIME_DIR"] = self.desktop.env["XDG_RUNTIME_DIR"]
         # The window's git knows who commits, as the user's does.
         for name in ("GIT_CONFIG_NOSYSTEM", "GIT_AUTHOR_NAME", "GIT_AUTHOR_EMAIL",
                      "GIT_COMMITTER_NAME", "GIT_COMMITTER_EMAIL"):
@@ -77,10 +80,12 @@ class GitRun(Run):
 
     # The steps.
 
-    def set_up_two_machines(self):
+    def set_up_two_machines(self, sealed=False):
         subprocess.run(["git", "init", "-q", "--bare", self.remote], env=self.env, check=True)
         os.makedirs(os.path.dirname(self.a))
         self.cli_run(self.a, "init", "--password-stdin")
+        if sealed:
+            self.cli_run(self.a, "seal", "--password-stdin")
         self.cli_run(self.a, "git", "init", stdin=None)
         self.cli_run(self.a, "git", "remote", "add", "origin", self.remote, stdin=None)
         self.add(self.a, "carol", "example.com", "Carol-1")
@@ -180,6 +185,69 @@ class GitRun(Run):
         d.press(d.find(main, "menu item", "Exit", showing=False))
         self.wait_ended(process, "Exit")
 
+    def sealed_vault_merges_with_the_windows_key(self):
+        """A sealed vault: the merge driver git runs takes the key from the open window, and
+        without a window asks for the master password on the terminal."""
+        # Two more machines, on a remote of their own, with a vault sealed from the start.
+        self.remote = os.path.join(self.root, "sealed.git")
+        self.a = os.path.join(self.root, "c", "data.enc")
+        self.b = os.path.join(self.root, "d", "data.enc")
+        self.set_up_two_machines(sealed=True)
+        self.check(open(self.b, "rb").read().startswith(b"CRVLSEAL"), "b has the sealed vault")
+        self.add(self.a, "erin", "erin.example.org", "Erin-1")
+        self.add(self.b, "frank", "frank.example.org", "Frank-1")
+        self.sync(self.a)
+        # The window on b is open and unlocked while b syncs from the terminal.
+        process = self.desktop.spawn([self.program, "--vault", self.b])
+        app = d.wait_for("the program", lambda: d.application(process.pid), 90)
+        gate = d.window(app, "Password Required")
+        self.type_into(d.find(gate, "password text", "Password"), MASTER)
+        self.enter(gate, "Ok")
+        main = d.window(app, "Corvelle by Corvelle Software")
+        out = self.cli_run(self.b, "sync", "--password-stdin", stdin=MASTER + "\n").stdout
+        self.check("conflict copy" not in out, "merged with the window's key: %r" % out)
+        self.check(self.conflict_copies(self.b) == [], "no conflict copy")
+        d.press(d.find(main, "menu item", "Exit", showing=False))
+        self.wait_ended(process, "Exit")
+        self.sync(self.a)
+        users = lambda vault: [user for user, _ in self.entries(vault)]
+        self.check("erin" in users(self.b) and "frank" in users(self.b), "b has both changes")
+        self.check(users(self.a) == users(self.b), "and a the same")
+        self.check(open(self.a, "rb").read().startswith(b"CRVLSEAL"), "still sealed")
+
+        # No window open: the merge driver asks on the terminal, as sync itself does.
+        self.add(self.a, "gina", "gina.example.org", "Gina-1")
+        self.add(self.b, "hank", "hank.example.org", "Hank-1")
+        self.sync(self.a)
+        prompts, out = self.on_terminal([self.cli, "--vault", self.b, "sync"])
+        self.check(prompts == 2, "sync and the merge driver each asked once: %d" % prompts)
+        self.check("Synced: 1 change in" in out and "conflict copy" not in out,
+                   "merged with the password from the terminal: %r" % out)
+        self.sync(self.a)
+        self.check([u for u, _ in self.entries(self.a)] == [u for u, _ in self.entries(self.b)],
+                   "both machines alike")
+
+    def on_terminal(self, command):
+        """Runs the command on a terminal of its own, answering each password prompt; the number
+        of prompts and what it printed."""
+        pid, terminal = pty.fork()
+        if pid == 0:
+            os.execve(command[0], command, self.env)
+        printed, prompts = b"", 0
+        while True:
+            try:
+                chunk = os.read(terminal, 4096)
+            except OSError:
+                break
+            if not chunk:
+                break
+            printed += chunk
+            if printed.count(b"password") > prompts and printed.rstrip().endswith(b":"):
+                prompts += 1
+                os.write(terminal, (MASTER + "\n").encode())
+        os.waitpid(pid, 0)
+        return prompts, printed.decode(errors="replace")
+
     def run(self):
         self.desktop.start()
         try:
@@ -188,6 +256,7 @@ class GitRun(Run):
             self.diffs_show_masked_entries()
             self.conflicts_become_copies(self.window_merges_the_copy)
             self.other_master_password_is_a_conflict()
+            self.sealed_vault_merges_with_the_windows_key()
         finally:
             self.desktop.stop()
         print("git sync: %d checks passed" % self.checks)
