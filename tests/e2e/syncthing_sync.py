@@ -1,11 +1,10 @@
 #!/usr/bin/python3
 """Two machines keep one vault in step through real Syncthing: two instances of Debian's
 syncthing on 127.0.0.1, with generated configurations that share one folder and know no other
-address (no discovery, relays or NAT). Both change the vault while they do not see each other (each has
-paused the other device);
-once they sync, Syncthing keeps the losing version as a conflict copy, the window on one machine
-merges it, and after they sync again every change of both sides is in the vault on both machines.
-Every process is ended by its id.
+address (no discovery, relays or NAT). Both change the vault while they do not see each other
+(each has paused the other device); once they sync, Syncthing keeps the losing version as a
+conflict copy, the window on one machine merges it, and after they sync again every change of
+both sides is in the vault on both machines. Every process is ended by its id.
 
 Usage: syncthing_sync.py BUILD_FOLDER
 """
