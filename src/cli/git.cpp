@@ -344,8 +344,9 @@ void describeMergeDriver(QCommandLineParser &parser)
         + u"\n\nRun by git, as \"git init\" set it up. What only one side changed is taken; when "
           "both changed an entry differently, or the versions have different master passwords, "
           "ours stays, theirs is kept beside the vault as a conflict copy that Corvelle offers "
-          "to merge, and git is told the merge failed (exit status 1). A sealed vault's master "
-          "password is asked for on the terminal."_qs);
+          "to merge, and git is told the merge failed (exit status 1). A sealed vault opens with the "
+          "key of the Corvelle that has it open and unlocked, or else with its master password, "
+          "asked for on the terminal."_qs);
 }
 
 int mergeDriver(Companion &companion, QCommandLineParser &parser)

@@ -1009,7 +1009,8 @@ void tst_Companion::manualAndVersionNameEverything()
     QCOMPARE(manual.status, 0);
     for (const CompanionCommand &command : companionCommands()) {
         const QString name = QString::fromLatin1(command.name);
-        QVERIFY2(manual.out.contains(u".SS \"" + name), qPrintable(name));
+        QVERIFY2(manual.out.contains(u".SS \"" + QString(name).replace(u'-', u"\\-"_qs)),
+                 qPrintable(name));
         // Every option of its help is there, as roff writes it.
         const Result help = run({ name, u"--help"_qs });
         static const QRegularExpression option(u"(--[a-z-]+)"_qs);
