@@ -33,8 +33,8 @@ bool ask(const QString &prompt, QString *answer, bool echo)
     const int tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC);
     if (tty < 0)
         return false;
-    const QByteArray text = prompt.toLocal8Bit();
-    (void)!::write(tty, text.constData(), size_t(text.size()));
+    // Echo goes off before the prompt shows: what is typed (or pasted) the moment it shows is
+    // neither echoed nor thrown away with what was typed before it.
     termios saved;
     const bool isTerminal = ::tcgetattr(tty, &saved) == 0;
     if (isTerminal && !echo) {
@@ -43,6 +43,8 @@ bool ask(const QString &prompt, QString *answer, bool echo)
         quiet.c_lflag |= ECHONL;
         ::tcsetattr(tty, TCSAFLUSH, &quiet);
     }
+    const QByteArray text = prompt.toLocal8Bit();
+    (void)!::write(tty, text.constData(), size_t(text.size()));
     QByteArray line;
     const bool read = readLine(tty, &line);
     if (isTerminal && !echo)

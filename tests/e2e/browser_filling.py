@@ -11,19 +11,16 @@ tree. Every process is ended by its id.
 Usage: browser_filling.py BUILD_FOLDER
 """
 
-import http.server
-import json
 import os
 import shutil
 import subprocess
 import sys
-import tempfile
-import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop as d  # noqa: E402
 from installed_program import MASTER, Run, processes_with, vault_of  # noqa: E402
+from loginpages import LoginPages  # noqa: E402
 
 from selenium import webdriver  # noqa: E402
 from selenium.webdriver.chrome.service import Service  # noqa: E402
@@ -53,34 +50,11 @@ LOGIN_PAGE = """<!doctype html><html><head><title>Login</title></head><body>
 FRAME_PAGE = """<!doctype html><html><body><input id="framed" type="password"></body></html>"""
 
 
-class Pages(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        body = (FRAME_PAGE if self.path.startswith("/frame") else LOGIN_PAGE).encode()
-        self.send_response(200)
-        self.send_header("Content-Type", "text/html; charset=utf-8")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def do_POST(self):
-        self.rfile.read(int(self.headers.get("Content-Length", 0)))
-        body = b"<!doctype html><title>Done</title><p>Signed in"
-        self.send_response(200)
-        self.send_header("Content-Type", "text/html")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def log_message(self, *arguments):
-        pass
-
-
 class BrowserRun(Run):
     def __init__(self, build):
         super().__init__(build)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Pages)
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-        self.port = self.server.server_address[1]
+        self.pages = LoginPages(LOGIN_PAGE, {"/frame": FRAME_PAGE})
+        self.port = self.pages.port
         self.driver = None
 
     def start_browser(self):
@@ -282,7 +256,7 @@ class BrowserRun(Run):
         finally:
             self.stop_browser()
             self.desktop.stop()
-            self.server.shutdown()
+            self.pages.stop()
         print("browser filling: %d checks passed" % self.checks)
 
 

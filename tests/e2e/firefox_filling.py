@@ -12,18 +12,16 @@ reads.
 Usage: firefox_filling.py BUILD_FOLDER
 """
 
-import http.server
 import os
 import shutil
 import subprocess
 import sys
-import threading
 import time
-import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop as d  # noqa: E402
 from installed_program import MASTER, Run, vault_of  # noqa: E402
+from loginpages import LoginPages  # noqa: E402
 
 PAGE = """<!doctype html><html><head><title>Firefox login</title></head>
 <body onload="document.getElementById('user').focus()">
@@ -35,39 +33,11 @@ PAGE = """<!doctype html><html><head><title>Firefox login</title></head>
 </form></body></html>"""
 
 
-class Pages(http.server.BaseHTTPRequestHandler):
-    posted = []
-
-    def do_GET(self):
-        body = PAGE.encode()
-        self.send_response(200)
-        self.send_header("Content-Type", "text/html; charset=utf-8")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def do_POST(self):
-        length = int(self.headers.get("Content-Length", 0))
-        Pages.posted.append((self.headers.get("Host"),
-                             urllib.parse.parse_qs(self.rfile.read(length).decode(),
-                                                   keep_blank_values=True)))
-        body = b"<!doctype html><title>Done</title><p>Signed in"
-        self.send_response(200)
-        self.send_header("Content-Type", "text/html")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def log_message(self, *arguments):
-        pass
-
-
 class FirefoxRun(Run):
     def __init__(self, build):
         super().__init__(build)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Pages)
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-        self.port = self.server.server_address[1]
+        self.pages = LoginPages(PAGE)
+        self.port = self.pages.port
 
     def start_firefox(self, url):
         profile = os.path.join(self.root, "firefox")
@@ -134,8 +104,8 @@ class FirefoxRun(Run):
             self.focus_page()
             self.desktop.key("Tab")  # from the user name to the password
             self.desktop.key("Return")
-            d.wait_for("the posted form", lambda: Pages.posted, 30)
-            host, fields = Pages.posted[-1]
+            d.wait_for("the posted form", lambda: self.pages.posted, 30)
+            host, fields = self.pages.posted[-1]
             self.check(fields.get("user") == ["alice"], "the user name filled: %r" % fields)
             self.check(fields.get("password") == ["Alice-pw1"], "the password filled")
             self.check(fields.get("planted") == [""], "the hidden field left empty")
@@ -144,7 +114,7 @@ class FirefoxRun(Run):
             self.check(d.find(app, "frame", "Save Login") is None, "a known login is not offered")
         finally:
             self.desktop.stop()
-            self.server.shutdown()
+            self.pages.stop()
         print("firefox filling: %d checks passed" % self.checks)
 
 

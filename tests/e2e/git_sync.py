@@ -12,9 +12,9 @@ Usage: git_sync.py BUILD_FOLDER
 import json
 import os
 import pty
+import re
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop as d  # noqa: E402
@@ -162,11 +162,7 @@ class GitRun(Run):
     def window_merges_the_copy(self, vault):
         """The window, started on this vault with --vault, offers the conflict copy and merges
         it; the entry changed on both sides is settled in its window as it stands."""
-        process = self.desktop.spawn([self.program, "--vault", vault])
-        app = d.wait_for("the program", lambda: d.application(process.pid), 90)
-        gate = d.window(app, "Password Required")
-        self.type_into(d.find(gate, "password text", "Password"), MASTER)
-        self.enter(gate, "Ok")
+        process, app = self.open_vault_window(vault, MASTER)
         box = d.window(app, "Conflict Copy Found", 30)
         self.click(box, "Merge")
         settle = d.window(app, "Changes Made Outside", 30)
@@ -198,11 +194,7 @@ class GitRun(Run):
         self.add(self.b, "frank", "frank.example.org", "Frank-1")
         self.sync(self.a)
         # The window on b is open and unlocked while b syncs from the terminal.
-        process = self.desktop.spawn([self.program, "--vault", self.b])
-        app = d.wait_for("the program", lambda: d.application(process.pid), 90)
-        gate = d.window(app, "Password Required")
-        self.type_into(d.find(gate, "password text", "Password"), MASTER)
-        self.enter(gate, "Ok")
+        process, app = self.open_vault_window(self.b, MASTER)
         main = d.window(app, "Corvelle by Corvelle Software")
         out = self.cli_run(self.b, "sync", "--password-stdin", stdin=MASTER + "\n").stdout
         self.check("conflict copy" not in out, "merged with the window's key: %r" % out)
@@ -233,7 +225,7 @@ class GitRun(Run):
         pid, terminal = pty.fork()
         if pid == 0:
             os.execve(command[0], command, self.env)
-        printed, prompts = b"", 0
+        printed, prompts, since = b"", 0, b""
         while True:
             try:
                 chunk = os.read(terminal, 4096)
@@ -242,8 +234,11 @@ class GitRun(Run):
             if not chunk:
                 break
             printed += chunk
-            if printed.count(b"password") > prompts and printed.rstrip().endswith(b":"):
+            since += chunk
+            # A prompt for a password, whole (other output may follow it): answered once.
+            if re.search(rb"[Pp]assword[^\n]*: ", since):
                 prompts += 1
+                since = b""
                 os.write(terminal, (MASTER + "\n").encode())
         os.waitpid(pid, 0)
         return prompts, printed.decode(errors="replace")

@@ -296,6 +296,16 @@ class Run:
                                                       "Loaded %d entries" % len(entries)))
         return process, app, main
 
+    def open_vault_window(self, vault, master=MASTER):
+        """Starts the program on the vault file given (--vault) and gives the master password;
+        the process, its application and the gate's window, which may still be closing."""
+        process = self.desktop.spawn([self.program, "--vault", vault])
+        app = d.wait_for("the program", lambda: d.application(process.pid), 90)
+        gate = d.window(app, "Password Required")
+        self.type_into(d.find(gate, "password text", "Password"), master)
+        self.enter(gate, "Ok")
+        return process, app
+
     def vault_entries(self, master=MASTER):
         """The entries of the legacy vault, in file order."""
         lines = self.vault_bytes().split(b"\r\n")

@@ -15,7 +15,6 @@ import os
 import socket
 import subprocess
 import sys
-import time
 import urllib.request
 import xml.etree.ElementTree as ET
 
@@ -132,11 +131,7 @@ class SyncthingRun(Run):
                 and not self.a.conflict_copies() and not self.b.conflict_copies())
 
     def merge_in_the_window(self, machine):
-        process = self.desktop.spawn([self.program, "--vault", machine.vault])
-        app = d.wait_for("the program", lambda: d.application(process.pid), 90)
-        gate = d.window(app, "Password Required")
-        self.type_into(d.find(gate, "password text", "Password"), MASTER)
-        self.enter(gate, "Ok")
+        process, app = self.open_vault_window(machine.vault, MASTER)
         box = d.window(app, "Conflict Copy Found", 60)
         self.click(box, "Merge")
         main = d.window(app, "Corvelle by Corvelle Software")
