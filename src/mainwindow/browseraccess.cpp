@@ -96,26 +96,25 @@ void BrowserAccess::forget(quint64 request)
     if (!m_current || m_current->id != request)
         return;
     m_current.reset();
+    closeAsking();
+    next();
+}
+
+void BrowserAccess::closeAsking()
+{
     for (QWidget *window : { static_cast<QWidget *>(m_access), static_cast<QWidget *>(m_save) }) {
         if (window) {
             window->disconnect(this);
             window->close();
         }
     }
-    next();
 }
 
 void BrowserAccess::setReady(bool ready)
 {
     m_ready = ready && m_vault.isAdmitted() && !m_vault.isLocked();
     if (!m_ready && m_current) {
-        for (QWidget *window :
-             { static_cast<QWidget *>(m_access), static_cast<QWidget *>(m_save) }) {
-            if (window) {
-                window->disconnect(this);
-                window->close();
-            }
-        }
+        closeAsking();
         finish(BrowserRequest::error(BrowserError::Cancelled,
                                      tr("Corvelle was locked before you answered.")));
     }

@@ -61,6 +61,8 @@ private:
     void next();
     void finish(const QByteArray &reply);
     void showAsking(QWidget *asking);
+    // Closes the window that asks, if one does, without its answer.
+    void closeAsking();
     void answerLogins(Pending &pending, const WebAddress &page);
     void answerSave(Pending &pending, const WebAddress &page);
     QByteArray loginsReply(const QList<qsizetype> &rows) const;
