@@ -70,6 +70,13 @@ frmSaveLogin *BrowserAccess::saveWindow() const
     return m_save;
 }
 
+QWidget *BrowserAccess::askingWindow() const
+{
+    if (m_access)
+        return m_access;
+    return m_save;
+}
+
 void BrowserAccess::take(quint64 request, const QByteArray &line, Reply reply)
 {
     QByteArray refusal;
@@ -102,11 +109,10 @@ void BrowserAccess::forget(quint64 request)
 
 void BrowserAccess::closeAsking()
 {
-    for (QWidget *window : { static_cast<QWidget *>(m_access), static_cast<QWidget *>(m_save) }) {
-        if (window) {
-            window->disconnect(this);
-            window->close();
-        }
+    // One window asks at a time.
+    if (QWidget *window = askingWindow()) {
+        window->disconnect(this);
+        window->close();
     }
 }
 

@@ -46,9 +46,10 @@ public:
     void setReady(bool ready);
 
     BrowserConsent &consent() const { return *m_consent; }
-    // The window that asks now, if one does.
+    // The window that asks now, if one does: for access, or to save a login.
     frmBrowserAccess *accessWindow() const;
     frmSaveLogin *saveWindow() const;
+    QWidget *askingWindow() const;
     int waiting() const { return int(m_pending.size()); }
 
 Q_SIGNALS:

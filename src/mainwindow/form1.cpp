@@ -7,10 +7,8 @@
 #include "mainwindow/entrylistview.h"
 #include "mainwindow/findbar.h"
 #include "mainwindow/frmadd.h"
-#include "mainwindow/frmbrowseraccess.h"
 #include "mainwindow/frmreport.h"
 #include "mainwindow/frmrestore.h"
-#include "mainwindow/frmsavelogin.h"
 #include "mainwindow/frmsettings.h"
 #include "mainwindow/masterpasswordcommands.h"
 #include "mainwindow/modicon.h"
@@ -97,17 +95,13 @@ Form1::Form1(Vault &vault, QWidget *parent)
             m_commands->Add();
         });
     });
-    m_sync = new VaultSync(vault, this);
+    m_sync = new VaultSync(vault, *mnuFile, *mnuSyncNow, this);
     connect(m_sync, &VaultSync::status, this, &Form1::SetStatus);
     // What git merged into the vault file comes in as any change made outside does.
     connect(m_sync, &VaultSync::finished, this, &Form1::checkOutsideChanges);
-    // Shown where the vault's folder is a git work tree with a remote, as it is now.
-    const auto showSync = [this] { mnuSyncNow->setVisible(m_sync->isAvailable()); };
-    showSync();
-    connect(mnuFile, &QMenu::aboutToShow, this, showSync);
-    connect(mnuSyncNow, &QAction::triggered, m_sync, &VaultSync::start);
     m_browser = new BrowserAccess(vault, *m_commands, *this, this);
     connect(m_browser, &BrowserAccess::raise, this, &Form1::bringForward);
+    connect(m_requests, &OutsideRequests::readyChanged, m_browser, &BrowserAccess::setReady);
     m_masterPassword = new MasterPasswordCommands(vault, *m_commands, *this);
     connect(m_masterPassword, &MasterPasswordCommands::status, this, &Form1::SetStatus);
     connect(m_masterPassword, &MasterPasswordCommands::kindChanged, this, &Form1::showVaultKind);
@@ -133,7 +127,7 @@ Form1::Form1(Vault &vault, QWidget *parent)
             m_report->close();
     });
     connect(m_guard, &SessionGuard::locked, this, [this] {
-        setRequestsReady(false);
+        m_requests->setReady(false);
         SetStatus(QString());
         lstPass->hide();
         setEnabled(false);
@@ -241,22 +235,14 @@ void Form1::afterFormLoad()
 
     closeGate();
     QTimer::singleShot(0, this, &Form1::checkOutsideChanges);
-    setRequestsReady(true);
-}
-
-void Form1::setRequestsReady(bool ready)
-{
-    m_requests->setReady(ready);
-    m_browser->setReady(ready);
+    m_requests->setReady(true);
 }
 
 void Form1::bringForward()
 {
     QWidget *front = QApplication::activeModalWidget();
-    QWidget *asking = m_browser->accessWindow() ? static_cast<QWidget *>(m_browser->accessWindow())
-                                                : m_browser->saveWindow();
-    if (!front && asking && asking->isVisible())
-        front = asking;
+    if (!front)
+        front = m_browser->askingWindow();
     if (!front)
         front = m_gate && m_gate->isVisible() ? m_gate.data() : this;
     if (front->isVisible())
@@ -289,7 +275,7 @@ void Form1::afterUnlock()
                   : tr("Unlocked"));
     closeGate();
     QTimer::singleShot(0, this, &Form1::checkOutsideChanges);
-    setRequestsReady(true);
+    m_requests->setReady(true);
 }
 
 void Form1::openSettings()
@@ -447,8 +433,7 @@ QList<QWidget *> Form1::ownWindows() const
              master[0],
              m_report.data(),
              m_commands->entryDialog(),
-             m_browser->accessWindow(),
-             m_browser->saveWindow() };
+             m_browser->askingWindow() };
 }
 
 void Form1::closeOtherWindows()

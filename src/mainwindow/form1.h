@@ -125,8 +125,6 @@ private:
     void setTabOrder();
     // The windows this one opens (null where one is not open), the splash aside.
     QList<QWidget *> ownWindows() const;
-    // Whether the window shows the entries to an admitted user, for the requests from outside.
-    void setRequestsReady(bool ready);
     void closeOtherWindows();
     void showHistory();
 

@@ -45,4 +45,5 @@ void OutsideRequests::setReady(bool ready)
     m_ready = ready && m_vault.isAdmitted() && !m_vault.isLocked();
     if (m_ready && std::exchange(m_newEntryHeld, false))
         Q_EMIT newEntry();
+    Q_EMIT readyChanged(ready);
 }

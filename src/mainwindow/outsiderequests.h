@@ -30,6 +30,8 @@ Q_SIGNALS:
     void raise();
     void newEntry();
     void lock();
+    // Said with each setReady(), for the other requests from outside (the browser's) to follow.
+    void readyChanged(bool ready);
 
 private:
     static bool allowed(Caller caller, Request request);

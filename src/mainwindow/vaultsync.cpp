@@ -4,15 +4,22 @@
 #include "vault/vaultlocation.h"
 #include "vault/wipe.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QProcess>
 
-VaultSync::VaultSync(const Vault &vault, QObject *parent)
+VaultSync::VaultSync(const Vault &vault, QMenu &menu, QAction &item, QObject *parent)
     : QObject(parent)
     , m_vault(vault)
-{ }
+{
+    const auto show = [this, &item] { item.setVisible(isAvailable()); };
+    show();
+    connect(&menu, &QMenu::aboutToShow, this, show);
+    connect(&item, &QAction::triggered, this, &VaultSync::start);
+}
 
 VaultSync::~VaultSync()
 {

@@ -3,18 +3,21 @@
 #include <QObject>
 #include <QPointer>
 
+class QAction;
+class QMenu;
 class QProcess;
 class Vault;
 
 // Sync Now: the vault's git repository committed, pulled and pushed by the companion's sync, in
-// the background, while the window goes on. What git merged into the vault file comes back to
-// the window as any change made outside does; the outcome is said on the status line.
+// the background, while the window goes on. Its menu item shows only where the vault's folder is
+// a git work tree with a remote, as it is when the menu opens. What git merged into the vault file
+// comes back to the window as any change made outside does; the outcome is said on the status line.
 class VaultSync : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit VaultSync(const Vault &vault, QObject *parent = nullptr);
+    VaultSync(const Vault &vault, QMenu &menu, QAction &item, QObject *parent = nullptr);
     ~VaultSync() override;
 
     // Whether the vault's folder is a git work tree with a remote.
