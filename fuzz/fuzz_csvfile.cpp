@@ -2,7 +2,7 @@
 // entries made from the input and written by export come back from import exactly: every field,
 // every quote, comma and line end in it, and in the same order.
 
-#include "cli/csvfile.h"
+#include "exchange/csvfile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -44,9 +44,9 @@ int rm(Companion &companion, QCommandLineParser &parser);
 void describeGenerate(QCommandLineParser &parser);
 int generate(Companion &companion, QCommandLineParser &parser);
 void describeExport(QCommandLineParser &parser);
-int exportCsv(Companion &companion, QCommandLineParser &parser);
+int exportFile(Companion &companion, QCommandLineParser &parser);
 void describeImport(QCommandLineParser &parser);
-int importCsv(Companion &companion, QCommandLineParser &parser);
+int importFile(Companion &companion, QCommandLineParser &parser);
 // check, init and unseal take the master password only.
 void describePasswordOnly(QCommandLineParser &parser);
 int check(Companion &companion, QCommandLineParser &parser);

@@ -1,6 +1,6 @@
 #include "cli/commands.h"
 #include "cli/companion.h"
-#include "cli/csvfile.h"
+#include "exchange/exportfile.h"
 #include "vault/atomicfile.h"
 #include "vault/conflictcopies.h"
 #include "vault/vault.h"
@@ -57,15 +57,23 @@ namespace CompanionCommands {
 void describeExport(QCommandLineParser &parser)
 {
     parser.addOption(Companion::passwordStdinOption());
-    parser.addPositionalArgument(u"FILE"_qs,
-                                 u"The CSV file: a header row with title, "
-                                 "username, password, url and notes columns."_qs);
+    parser.addOption(Companion::formatOption(ExportFile::formatNames()));
+    parser.addPositionalArgument(
+        u"FILE"_qs,
+        u"The file to write. csv: a header row with title, username, password, url and notes "
+        "columns; keepass-xml: a KeePass 2 XML file, which KeePass and `keepassxc-cli import` "
+        "read; keepassxc-csv and bitwarden-csv: the columns of those programs' own CSV "
+        "files, in their order."_qs);
 }
 
-int exportCsv(Companion &companion, QCommandLineParser &parser)
+int exportFile(Companion &companion, QCommandLineParser &parser)
 {
     if (parser.positionalArguments().size() != 1)
         return companion.fail(Companion::Usage, u"export needs the FILE to write"_qs);
+    QString format;
+    if (const int status = companion.formatValue(parser, ExportFile::formatNames(), &format);
+        status != Companion::Ok)
+        return status;
     if (const int status = companion.open(parser, false); status != Companion::Ok)
         return status;
     const QString path = parser.positionalArguments().first();
@@ -77,7 +85,11 @@ int exportCsv(Companion &companion, QCommandLineParser &parser)
                                              "written.")
                                   .arg(path));
     QString reason;
-    if (!AtomicFile::write(path, CsvFile::write(vault.entries()), &reason))
+    QByteArray bytes;
+    if (!ExportFile::write(format, vault.entries(), &bytes, &reason))
+        return companion.fail(Companion::Usage,
+                              QStringLiteral("%1; nothing was written").arg(reason));
+    if (!AtomicFile::write(path, bytes, &reason))
         return companion.fail(Companion::FileError,
                               QStringLiteral("could not write \"%1\": %2").arg(path, reason));
     companion.err() << "Exported " << Companion::counted(vault.count(), "entry", "entries")

@@ -1,5 +1,5 @@
 #include "cli/commands.h"
-#include "cli/csvfile.h"
+#include "exchange/csvfile.h"
 #include "vault/cipher.h"
 #include "vault/passwordgenerator.h"
 #include "vault/sealedvault.h"
