@@ -233,6 +233,13 @@ Verwendet bei: %3</translation>
             <numerusform>%n Einträge wiederhergestellt.  Daten gespeichert.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Imported %n entries.  Data saved.</source>
+        <translation>
+            <numerusform>%n Eintrag importiert.  Daten gespeichert.</numerusform>
+            <numerusform>%n Einträge importiert.  Daten gespeichert.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>EntryHistory</name>
@@ -255,6 +262,10 @@ Verwendet bei: %3</translation>
     <message>
         <source>Merge</source>
         <translation>Zusammenführen</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
     </message>
 </context>
 <context>
@@ -468,6 +479,14 @@ Verwendet bei: %3</translation>
         <source>Sync Now</source>
         <translation>Jetzt synchronisieren</translation>
     </message>
+    <message>
+        <source>Import...</source>
+        <translation>Importieren …</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Exportieren …</translation>
+    </message>
 </context>
 <context>
     <name>Form8</name>
@@ -487,6 +506,181 @@ Verwendet bei: %3</translation>
         <source>Help.rtf</source>
         <extracomment>The help document&apos;s file name. A translation names its own document (Help_de.rtf), installed beside the English one, which stands in where it is missing.</extracomment>
         <translation>Help_de.rtf</translation>
+    </message>
+</context>
+<context>
+    <name>ImportPlan</name>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entries</source>
+        <translation>
+            <numerusform>%n Eintrag</numerusform>
+            <numerusform>%n Einträge</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n logins</source>
+        <translation>
+            <numerusform>%n Anmeldung</numerusform>
+            <numerusform>%n Anmeldungen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n secure notes</source>
+        <translation>
+            <numerusform>%n sichere Notiz</numerusform>
+            <numerusform>%n sichere Notizen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cards</source>
+        <translation>
+            <numerusform>%n Karte</numerusform>
+            <numerusform>%n Karten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n identities</source>
+        <translation>
+            <numerusform>%n Identität</numerusform>
+            <numerusform>%n Identitäten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n SSH keys</source>
+        <translation>
+            <numerusform>%n SSH-Schlüssel</numerusform>
+            <numerusform>%n SSH-Schlüssel</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n other items</source>
+        <translation>
+            <numerusform>%n anderes Element</numerusform>
+            <numerusform>%n andere Elemente</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n deleted or archived items</source>
+        <translation>
+            <numerusform>%n gelöschtes oder archiviertes Element</numerusform>
+            <numerusform>%n gelöschte oder archivierte Elemente</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n titles</source>
+        <translation>
+            <numerusform>%n Titel</numerusform>
+            <numerusform>%n Titel</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n notes</source>
+        <translation>
+            <numerusform>%n Notiz</numerusform>
+            <numerusform>%n Notizen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n one-time-password secrets</source>
+        <translation>
+            <numerusform>%n Einmalpasswort-Geheimnis</numerusform>
+            <numerusform>%n Einmalpasswort-Geheimnisse</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n extra URLs</source>
+        <translation>
+            <numerusform>%n weitere URL</numerusform>
+            <numerusform>%n weitere URLs</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n custom fields</source>
+        <translation>
+            <numerusform>%n eigenes Feld</numerusform>
+            <numerusform>%n eigene Felder</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n attachments</source>
+        <translation>
+            <numerusform>%n Anhang</numerusform>
+            <numerusform>%n Anhänge</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folders and groups</source>
+        <translation>
+            <numerusform>%n Ordner oder Gruppe</numerusform>
+            <numerusform>%n Ordner und Gruppen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the user name is empty</source>
+        <translation>der Benutzername ist leer</translation>
+    </message>
+    <message>
+        <source>the password is empty</source>
+        <translation>das Passwort ist leer</translation>
+    </message>
+    <message>
+        <source>To store: %1.</source>
+        <translation>Zu speichern: %1.</translation>
+    </message>
+    <message>
+        <source>Skipped, not logins: %1.</source>
+        <translation>Übersprungen, keine Anmeldungen: %1.</translation>
+    </message>
+    <message>
+        <source>Skipped, already in the vault: %1.</source>
+        <translation>Übersprungen, schon im Tresor: %1.</translation>
+    </message>
+    <message>
+        <source>Not carried over (an entry keeps a user name, a password and a location): %1.</source>
+        <translation>Nicht übernommen (ein Eintrag hat einen Benutzernamen, ein Passwort und eine Adresse): %1.</translation>
+    </message>
+    <message>
+        <source>Cannot be stored: %1.</source>
+        <translation>Nicht speicherbar: %1.</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>Zeile %1</translation>
+    </message>
+</context>
+<context>
+    <name>ImportSource</name>
+    <message>
+        <source>a CSV file</source>
+        <translation>eine CSV-Datei</translation>
+    </message>
+    <message>
+        <source>a KeePass database</source>
+        <translation>eine KeePass-Datenbank</translation>
+    </message>
+    <message>
+        <source>a KeePass XML export</source>
+        <translation>ein KeePass-XML-Export</translation>
+    </message>
+    <message>
+        <source>a Bitwarden JSON export</source>
+        <translation>ein Bitwarden-JSON-Export</translation>
+    </message>
+    <message>
+        <source>a 1Password export</source>
+        <translation>ein 1Password-Export</translation>
+    </message>
+    <message>
+        <source>a pass store</source>
+        <translation>ein pass-Speicher</translation>
+    </message>
+    <message>
+        <source>a file of no known kind</source>
+        <translation>eine Datei unbekannter Art</translation>
     </message>
 </context>
 <context>
@@ -834,6 +1028,96 @@ Abbrechen: jetzt nichts speichern.</translation>
     <message>
         <source>the folder &quot;%1&quot; is open to other users</source>
         <translation>der Ordner „%1“ ist für andere Benutzer zugänglich</translation>
+    </message>
+</context>
+<context>
+    <name>VaultExchange</name>
+    <message>
+        <source>Any file Corvelle imports (*)</source>
+        <translation>Jede Datei, die Corvelle importiert (*)</translation>
+    </message>
+    <message>
+        <source>CSV file (*.csv)</source>
+        <translation>CSV-Datei (*.csv)</translation>
+    </message>
+    <message>
+        <source>KeePass database (*.kdbx)</source>
+        <translation>KeePass-Datenbank (*.kdbx)</translation>
+    </message>
+    <message>
+        <source>KeePass XML export (*.xml)</source>
+        <translation>KeePass-XML-Export (*.xml)</translation>
+    </message>
+    <message>
+        <source>Bitwarden JSON export (*.json)</source>
+        <translation>Bitwarden-JSON-Export (*.json)</translation>
+    </message>
+    <message>
+        <source>1Password export (*.1pux)</source>
+        <translation>1Password-Export (*.1pux)</translation>
+    </message>
+    <message>
+        <source>pass store: any file in it (*.gpg)</source>
+        <translation>pass-Speicher: eine beliebige Datei darin (*.gpg)</translation>
+    </message>
+    <message>
+        <source>KeePass XML file (*.xml)</source>
+        <translation>KeePass-XML-Datei (*.xml)</translation>
+    </message>
+    <message>
+        <source>KeePassXC CSV file (*.csv)</source>
+        <translation>KeePassXC-CSV-Datei (*.csv)</translation>
+    </message>
+    <message>
+        <source>Bitwarden CSV file (*.csv)</source>
+        <translation>Bitwarden-CSV-Datei (*.csv)</translation>
+    </message>
+    <message>
+        <source>Import from File</source>
+        <translation>Aus Datei importieren</translation>
+    </message>
+    <message>
+        <source>This password (or key file) does not open the database. Please try again.</source>
+        <translation>Dieses Passwort (oder diese Schlüsseldatei) öffnet die Datenbank nicht. Bitte versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>From &quot;%1&quot;, %2:</source>
+        <translation>Aus „%1“, %2:</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be imported: %2.
+
+Nothing was stored.</source>
+        <translation>„%1“ konnte nicht importiert werden: %2.
+
+Es wurde nichts gespeichert.</translation>
+    </message>
+    <message>
+        <source>Export to File</source>
+        <translation>In Datei exportieren</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is the vault or a file Corvelle keeps beside it. Please export to a file elsewhere.</source>
+        <translation>„%1“ ist der Tresor oder eine Datei, die Corvelle daneben aufbewahrt. Bitte exportieren Sie in eine Datei an anderer Stelle.</translation>
+    </message>
+    <message>
+        <source>The file will hold every password in plain text. Keep it where only you can reach it, and delete it when you no longer need it.</source>
+        <translation>Die Datei wird alle Passwörter im Klartext enthalten. Bewahren Sie sie dort auf, wo nur Sie sie erreichen, und löschen Sie sie, wenn Sie sie nicht mehr brauchen.</translation>
+    </message>
+    <message>
+        <source>Could not export to &quot;%1&quot;: %2.
+
+Nothing was written.</source>
+        <translation>Export nach „%1“ nicht möglich: %2.
+
+Es wurde nichts geschrieben.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Exported %n entries to %1.</source>
+        <translation>
+            <numerusform>%n Eintrag nach %1 exportiert.</numerusform>
+            <numerusform>%n Einträge nach %1 exportiert.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1260,6 +1544,53 @@ Abbrechen: jetzt nichts speichern.</translation>
     </message>
 </context>
 <context>
+    <name>frmDatabasePassword</name>
+    <message>
+        <source>Database Password</source>
+        <translation>Datenbankpasswort</translation>
+    </message>
+    <message>
+        <source>Master password of &quot;%1&quot;:</source>
+        <translation>Hauptpasswort von „%1“:</translation>
+    </message>
+    <message>
+        <source>Master password</source>
+        <translation>Hauptpasswort</translation>
+    </message>
+    <message>
+        <source>Key file (only if the database has one):</source>
+        <translation>Schlüsseldatei (nur wenn die Datenbank eine hat):</translation>
+    </message>
+    <message>
+        <source>Key file</source>
+        <translation>Schlüsseldatei</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Durchsuchen …</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Key File</source>
+        <translation>Schlüsseldatei</translation>
+    </message>
+    <message>
+        <source>Key files (*.keyx *.key)</source>
+        <translation>Schlüsseldateien (*.keyx *.key)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+</context>
+<context>
     <name>frmGenerate</name>
     <message>
         <source>Generate Password</source>
@@ -1324,6 +1655,21 @@ Abbrechen: jetzt nichts speichern.</translation>
     <message>
         <source>Use</source>
         <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>frmImport</name>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>These logins cannot be stored and are left out:</source>
+        <translation>Diese Anmeldungen können nicht gespeichert werden und bleiben weg:</translation>
     </message>
     <message>
         <source>Cancel</source>

@@ -3,5 +3,5 @@
 # that classes declared in headers are known.
 set(CORVELLE_LUPDATE_OPTIONS
     -I src
-    src/vault src/platform src/widgets src/presentation src/mainwindow src/startup
+    src/vault src/exchange src/platform src/widgets src/presentation src/mainwindow src/startup
     -locations none)

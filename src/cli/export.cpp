@@ -2,55 +2,11 @@
 #include "cli/companion.h"
 #include "exchange/exportfile.h"
 #include "vault/atomicfile.h"
-#include "vault/conflictcopies.h"
 #include "vault/vault.h"
-#include "vault/vaultbackups.h"
-#include "vault/vaultlocation.h"
 
 #include <QCommandLineParser>
 #include <QFile>
-#include <QFileInfo>
 #include <QTextStream>
-
-#include <sys/stat.h>
-
-namespace {
-
-// Whether writing the path would replace the vault or a file kept beside it. Compared by identity,
-// so that no spelling of the path (a link, "..", another mount of the same folder) reaches them.
-bool isManagedPath(const QString &path, const QString &vaultPath)
-{
-    const auto identity = [](const QString &file, struct stat *status) {
-        return ::stat(QFile::encodeName(file).constData(), status) == 0;
-    };
-    const auto same = [](const struct stat &a, const struct stat &b) {
-        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-    };
-    const QFileInfo target(AtomicFile::finalPath(path));
-    struct stat written = {};
-    struct stat vault = {};
-    if (identity(target.absoluteFilePath(), &written) && identity(vaultPath, &vault)
-        && same(written, vault))
-        return true;
-    struct stat folder = {};
-    struct stat vaultFolder = {};
-    struct stat backups = {};
-    if (!identity(target.absolutePath(), &folder))
-        return false;
-    // The backups of the vault are the program's alone.
-    if (identity(VaultBackups(QFileInfo(vaultPath).absolutePath()).folder(), &backups)
-        && same(folder, backups))
-        return true;
-    if (!identity(QFileInfo(vaultPath).absolutePath(), &vaultFolder) || !same(folder, vaultFolder))
-        return false;
-    // In the vault's folder: the vault, its lock, conflict copies and unfinished saves.
-    const QString name = target.fileName();
-    const QString vaultName = vaultFileName();
-    return name == vaultName || name.startsWith(vaultName + u'.')
-        || name.startsWith(u'.' + vaultName + u'.') || ConflictCopies::isConflictCopy(name);
-}
-
-} // namespace
 
 namespace CompanionCommands {
 
@@ -78,7 +34,7 @@ int exportFile(Companion &companion, QCommandLineParser &parser)
         return status;
     const QString path = parser.positionalArguments().first();
     const Vault &vault = companion.vault();
-    if (isManagedPath(path, vault.path()))
+    if (ExportFile::isVaultFile(path, vault.path()))
         return companion.fail(Companion::Usage,
                               QStringLiteral("\"%1\" is the vault or a file Corvelle keeps beside "
                                              "it; export to a file elsewhere. Nothing was "

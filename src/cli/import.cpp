@@ -21,11 +21,10 @@ void describeImport(QCommandLineParser &parser)
             + u". Without it, the format is recognised from what the file holds."_qs,
         u"FORMAT"_qs));
     Companion::offerChoices(u"format"_qs, formats);
-    parser.addOption(QCommandLineOption(u"key-file"_qs,
-                                        u"The key file of a KeePass database that has one."_qs,
-                                        u"FILE"_qs));
-    parser.addOption(QCommandLineOption(u"dry-run"_qs,
-                                        u"Say what would be imported, and write nothing."_qs));
+    parser.addOption(QCommandLineOption(
+        u"key-file"_qs, u"The key file of a KeePass database that has one."_qs, u"FILE"_qs));
+    parser.addOption(
+        QCommandLineOption(u"dry-run"_qs, u"Say what would be imported, and write nothing."_qs));
     parser.addOption(QCommandLineOption(u"skip-bad"_qs,
                                         u"Store the logins that can be stored and report "
                                         "the others, instead of storing nothing."_qs));
@@ -50,16 +49,16 @@ int importFile(Companion &companion, QCommandLineParser &parser)
                                   QStringLiteral("--format must be one of %1")
                                       .arg(ImportSource::formatNames().join(u", "_qs)));
     }
-    if (arguments.size() > 1
-        || (arguments.isEmpty() && forced != ImportSource::Format::PassStore))
+    if (arguments.size() > 1 || (arguments.isEmpty() && forced != ImportSource::Format::PassStore))
         return companion.fail(Companion::Usage, u"import needs the SOURCE to read"_qs);
     const QString path = arguments.isEmpty() ? PassStore::defaultFolder() : arguments.first();
     ImportSource source(path, forced);
     if (parser.isSet(u"key-file"_qs))
         source.setKeyFile(parser.value(u"key-file"_qs));
     if (!source.recognise())
-        return companion.fail(Companion::FileError, QStringLiteral("could not read \"%1\": %2")
-                                                        .arg(path, source.errorString()));
+        return companion.fail(
+            Companion::FileError,
+            QStringLiteral("could not read \"%1\": %2").arg(path, source.errorString()));
     const bool dryRun = parser.isSet(u"dry-run"_qs);
 
     // A database's password is asked for after the vault's, so that both can come, in that
@@ -70,7 +69,7 @@ int importFile(Companion &companion, QCommandLineParser &parser)
         if (result == ImportSource::Result::Read)
             return int(Companion::Ok);
         return companion.fail(result == ImportSource::Result::WrongPassword ? Companion::Usage
-                                                                             : Companion::FileError,
+                                                                            : Companion::FileError,
                               QStringLiteral("%1: %2; nothing was imported")
                                   .arg(source.path(), source.errorString()));
     };
@@ -82,12 +81,11 @@ int importFile(Companion &companion, QCommandLineParser &parser)
         return status;
     if (source.needsPassword()) {
         QString password;
-        if (!companion.readPassword(parser,
-                                    QStringLiteral("Master password of \"%1\": ").arg(path),
+        if (!companion.readPassword(parser, QStringLiteral("Master password of \"%1\": ").arg(path),
                                     &password))
-            return companion.fail(Companion::Usage,
-                                  QStringLiteral("no master password for \"%1\" was given")
-                                      .arg(path));
+            return companion.fail(
+                Companion::Usage,
+                QStringLiteral("no master password for \"%1\" was given").arg(path));
         const int status = readSource(password);
         wipe(password);
         if (status != Companion::Ok)

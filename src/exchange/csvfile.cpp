@@ -163,29 +163,29 @@ QByteArray write(const QList<Entry> &entries)
 
 QByteArray writeKeePassXc(const QList<Entry> &entries)
 {
-    const QStringList head = { u"Group"_qs,  u"Title"_qs, u"Username"_qs,      u"Password"_qs,
-                               u"URL"_qs,    u"Notes"_qs, u"TOTP"_qs,          u"Icon"_qs,
-                               u"Last Modified"_qs,       u"Created"_qs };
+    const QStringList head
+        = { u"Group"_qs, u"Title"_qs, u"Username"_qs, u"Password"_qs,      u"URL"_qs,
+            u"Notes"_qs, u"TOTP"_qs,  u"Icon"_qs,     u"Last Modified"_qs, u"Created"_qs };
     QStringList quotedHead;
     for (const QString &column : head)
         quotedHead << u'"' + column + u'"';
     return rows(quotedHead, entries, [](const Entry &entry) {
-        return QStringList { QString(), titleOf(entry), entry.username, entry.password,
-                             entry.location, QString(), QString(), QString(), QString(),
-                             QString() };
+        return QStringList { QString(),      titleOf(entry), entry.username, entry.password,
+                             entry.location, QString(),      QString(),      QString(),
+                             QString(),      QString() };
     });
 }
 
 QByteArray writeBitwarden(const QList<Entry> &entries)
 {
-    const QStringList head = { u"folder"_qs,    u"favorite"_qs,  u"type"_qs,
-                               u"name"_qs,      u"notes"_qs,     u"fields"_qs,
-                               u"reprompt"_qs,  u"login_uri"_qs, u"login_username"_qs,
-                               u"login_password"_qs,             u"login_totp"_qs };
+    const QStringList head
+        = { u"folder"_qs,         u"favorite"_qs,       u"type"_qs,      u"name"_qs,
+            u"notes"_qs,          u"fields"_qs,         u"reprompt"_qs,  u"login_uri"_qs,
+            u"login_username"_qs, u"login_password"_qs, u"login_totp"_qs };
     return rows(head, entries, [](const Entry &entry) {
-        return QStringList { QString(), QString(), u"login"_qs, titleOf(entry), QString(),
-                             QString(), u"0"_qs, entry.location, entry.username,
-                             entry.password, QString() };
+        return QStringList { QString(),      QString(),      u"login"_qs, titleOf(entry),
+                             QString(),      QString(),      u"0"_qs,     entry.location,
+                             entry.username, entry.password, QString() };
     });
 }
 
@@ -238,8 +238,8 @@ bool read(const QByteArray &data, QList<Row> *rows, QString *error)
     const int title = columnOf(columns, { u"title", u"name" });
     const int type = columnOf(columns, { u"type" });
     const int notes = columnOf(columns, { u"notes", u"extra", u"note", u"comments" });
-    const int totp = columnOf(columns, { u"totp", u"login_totp", u"otpauth", u"otp",
-                                         u"one-time password" });
+    const int totp
+        = columnOf(columns, { u"totp", u"login_totp", u"otpauth", u"otp", u"one-time password" });
     const int fields = columnOf(columns, { u"fields" });
     const int group = columnOf(columns, { u"group" });
     const int folder = columnOf(columns, { u"folder", u"grouping" });

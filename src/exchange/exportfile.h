@@ -19,4 +19,9 @@ QString suffix(const QString &format);
 // False, with the reason, when an entry cannot be written in the format.
 bool write(const QString &format, const QList<Entry> &entries, QByteArray *bytes, QString *error);
 
+// Whether writing the path would replace the vault or a file kept beside it (its lock, backups,
+// conflict copies, unfinished saves). Compared by identity, so that no spelling of the path (a
+// link, "..", another mount of the same folder) reaches them.
+bool isVaultFile(const QString &path, const QString &vaultPath);
+
 } // namespace ExportFile

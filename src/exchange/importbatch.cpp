@@ -17,8 +17,7 @@ struct Noun
 QString counted(int count, const Noun &noun)
 {
     const QString untranslated = QString::fromLatin1(noun.many);
-    const QString translated
-        = QCoreApplication::translate("ImportPlan", noun.many, nullptr, count);
+    const QString translated = QCoreApplication::translate("ImportPlan", noun.many, nullptr, count);
     if (translated != QString(untranslated).replace(u"%n"_qs, QString::number(count)))
         return translated;
     return QString::fromLatin1(count == 1 ? noun.one : noun.many)
@@ -116,8 +115,8 @@ ImportPlan ImportPlan::make(ImportBatch batch, const QList<Entry> &held)
             continue;
         }
         known.insert(key(login.entry));
-        plan.added.append(Entry { login.entry.username, login.entry.password,
-                                  login.entry.location });
+        plan.added.append(
+            Entry { login.entry.username, login.entry.password, login.entry.location });
     }
     plan.batch = std::move(batch);
     return plan;
@@ -166,7 +165,6 @@ QStringList ImportPlan::badLines() const
 
 QString ImportPlan::originOf(const ImportedLogin &login)
 {
-    return login.line > 0
-        ? QCoreApplication::translate("ImportPlan", "line %1").arg(login.line)
-        : login.origin;
+    return login.line > 0 ? QCoreApplication::translate("ImportPlan", "line %1").arg(login.line)
+                          : login.origin;
 }

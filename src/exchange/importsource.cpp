@@ -70,14 +70,17 @@ QString ImportSource::describe(Format format)
 }
 
 ImportSource::ImportSource(const QString &path, Format forced)
-    : m_path(path), m_format(forced)
-{
-}
+    : m_path(path)
+    , m_format(forced)
+{ }
 
 bool ImportSource::recognise()
 {
     const QFileInfo info(m_path);
-    if (info.isDir() || m_format == Format::PassStore) {
+    const bool inStore = info.isDir()
+        || (m_format == Format::Unknown && m_path.endsWith(u".gpg"_qs)
+            && !PassStore::storeHolding(m_path).isEmpty());
+    if (inStore || m_format == Format::PassStore) {
         const QString store = PassStore::storeHolding(m_path);
         if (m_format != Format::Unknown && m_format != Format::PassStore) {
             m_error = u"it is a folder"_qs;
@@ -111,6 +114,10 @@ bool ImportSource::recognise()
     m_data = file.readAll();
     if (m_data.size() != file.size() && file.error() != QFileDevice::NoError) {
         m_error = file.errorString();
+        return false;
+    }
+    if (m_format == Format::Kdbx && !KdbxFile::hasSignature(m_data)) {
+        m_error = u"it is not a KeePass database"_qs;
         return false;
     }
     if (m_format != Format::Unknown)

@@ -14,12 +14,6 @@
 
 namespace {
 
-// What the file may ask of this machine: a key derivation far beyond any database's own
-// settings is a damaged or hostile file, not a slow one.
-constexpr quint64 MostAesRounds = quint64(1) << 31;
-constexpr quint64 MostArgon2Memory = quint64(4) << 30;
-constexpr quint64 MostArgon2Iterations = 100000;
-constexpr quint32 MostArgon2Lanes = 256;
 // The XML a database holds, unpacked; far above any real one.
 constexpr qsizetype MostXml = qsizetype(512) << 20;
 
@@ -55,8 +49,7 @@ QByteArray hmacSha256(const QByteArray &key, const QByteArray &data)
     crypto_auth_hmacsha256_state state;
     crypto_auth_hmacsha256_init(&state, reinterpret_cast<const unsigned char *>(key.constData()),
                                 size_t(key.size()));
-    crypto_auth_hmacsha256_update(&state,
-                                  reinterpret_cast<const unsigned char *>(data.constData()),
+    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char *>(data.constData()),
                                   quint64(data.size()));
     QByteArray mac(crypto_auth_hmacsha256_BYTES, '\0');
     crypto_auth_hmacsha256_final(&state, reinterpret_cast<unsigned char *>(mac.data()));
@@ -82,9 +75,9 @@ class Cursor
 {
 public:
     explicit Cursor(const QByteArray &data, qsizetype position = 0)
-        : m_data(data), m_position(position)
-    {
-    }
+        : m_data(data)
+        , m_position(position)
+    { }
 
     bool bytes(qsizetype count, QByteArray *out)
     {
@@ -94,7 +87,8 @@ public:
         m_position += count;
         return true;
     }
-    template<typename Number> bool number(Number *value)
+    template <typename Number>
+    bool number(Number *value)
     {
         if (qsizetype(sizeof(Number)) > m_data.size() - m_position)
             return false;
@@ -112,7 +106,8 @@ private:
     qsizetype m_position;
 };
 
-template<typename Number> Number numberOf(const QByteArray &bytes)
+template <typename Number>
+Number numberOf(const QByteArray &bytes)
 {
     Number value = 0;
     Cursor cursor(bytes);
@@ -236,14 +231,14 @@ bool readHeader(const QByteArray &data, Header *header, QString *error)
     }
 }
 
-bool aesKdf(const QByteArray &key, const QByteArray &seed, quint64 rounds, QByteArray *out,
-            QString *error)
+bool aesKdf(const QByteArray &key, const QByteArray &seed, quint64 rounds, quint64 mostRounds,
+            QByteArray *out, QString *error)
 {
     if (seed.size() != 32) {
         *error = u"its key derivation settings are damaged"_qs;
         return false;
     }
-    if (rounds > MostAesRounds) {
+    if (rounds > mostRounds) {
         *error = QStringLiteral("it asks for %1 rounds of key derivation, more than any database "
                                 "Corvelle opens")
                      .arg(rounds);
@@ -272,7 +267,7 @@ bool aesKdf(const QByteArray &key, const QByteArray &seed, quint64 rounds, QByte
 }
 
 bool argon2Kdf(const QByteArray &key, const QHash<QString, QByteArray> &settings, argon2_type type,
-               QByteArray *out, QString *error)
+               const KdbxFile::Limits &limits, QByteArray *out, QString *error)
 {
     const QByteArray salt = settings.value(u"S"_qs);
     const quint32 lanes = numberOf<quint32>(settings.value(u"P"_qs));
@@ -284,8 +279,8 @@ bool argon2Kdf(const QByteArray &key, const QHash<QString, QByteArray> &settings
         *error = u"its key derivation settings are damaged"_qs;
         return false;
     }
-    if (memory > MostArgon2Memory || iterations > MostArgon2Iterations
-        || lanes > MostArgon2Lanes) {
+    if (memory > limits.argon2Memory || iterations > limits.argon2Iterations
+        || lanes > limits.argon2Lanes) {
         *error = u"its key derivation asks for more memory or time than any database Corvelle "
                  "opens"_qs;
         return false;
@@ -322,19 +317,20 @@ bool argon2Kdf(const QByteArray &key, const QHash<QString, QByteArray> &settings
     return true;
 }
 
-bool transformKey(const Header &header, const QByteArray &composite, QByteArray *out,
-                  QString *error)
+bool transformKey(const Header &header, const QByteArray &composite, const KdbxFile::Limits &limits,
+                  QByteArray *out, QString *error)
 {
     if (header.major == 3)
-        return aesKdf(composite, header.transformSeed, header.transformRounds, out, error);
+        return aesKdf(composite, header.transformSeed, header.transformRounds, limits.aesRounds,
+                      out, error);
     const QByteArray kdf = header.kdf.value(u"$UUID"_qs);
     if (kdf == AesKdf || kdf == AesKdf4)
         return aesKdf(composite, header.kdf.value(u"S"_qs),
-                      numberOf<quint64>(header.kdf.value(u"R"_qs)), out, error);
+                      numberOf<quint64>(header.kdf.value(u"R"_qs)), limits.aesRounds, out, error);
     if (kdf == Argon2d)
-        return argon2Kdf(composite, header.kdf, Argon2_d, out, error);
+        return argon2Kdf(composite, header.kdf, Argon2_d, limits, out, error);
     if (kdf == Argon2id)
-        return argon2Kdf(composite, header.kdf, Argon2_id, out, error);
+        return argon2Kdf(composite, header.kdf, Argon2_id, limits, out, error);
     *error = u"it uses a key derivation Corvelle does not know"_qs;
     return false;
 }
@@ -370,8 +366,8 @@ Decrypted decrypt(const Header &header, const QByteArray &key, const QByteArray 
                              reinterpret_cast<const unsigned char *>(data.constData()),
                              int(data.size()))
             == 1
-        && EVP_DecryptFinal_ex(context,
-                               reinterpret_cast<unsigned char *>(plain->data()) + written, &last)
+        && EVP_DecryptFinal_ex(context, reinterpret_cast<unsigned char *>(plain->data()) + written,
+                               &last)
             == 1;
     EVP_CIPHER_CTX_free(context);
     if (!done) {
@@ -528,8 +524,8 @@ QByteArray ProtectedStream::apply(const QByteArray &value)
             if (m_cipher == Cipher::Salsa20)
                 crypto_stream_salsa20_xor_ic(block, block, 64, nonce, m_blockIndex, key);
             else
-                crypto_stream_chacha20_ietf_xor_ic(block, block, 64, nonce,
-                                                   uint32_t(m_blockIndex), key);
+                crypto_stream_chacha20_ietf_xor_ic(block, block, 64, nonce, uint32_t(m_blockIndex),
+                                                   key);
             ++m_blockIndex;
             m_used = 0;
         }
@@ -586,7 +582,7 @@ QByteArray keyFileHash(const QByteArray &keyFile)
 }
 
 Result open(const QByteArray &data, const QString &password, const QByteArray &keyFileHash,
-            Opened *opened, QString *error)
+            Opened *opened, QString *error, const Limits &limits)
 {
     if (!hasSignature(data)) {
         *error = u"it is not a KeePass database"_qs;
@@ -619,7 +615,7 @@ Result open(const QByteArray &data, const QString &password, const QByteArray &k
     QByteArray composite = sha256(parts);
     wipe(parts);
     QByteArray transformed;
-    const bool derived = transformKey(header, composite, &transformed, error);
+    const bool derived = transformKey(header, composite, limits, &transformed, error);
     wipe(composite);
     if (!derived)
         return Result::Unusable;
@@ -705,7 +701,8 @@ Result open(const QByteArray &data, const QString &password, const QByteArray &k
             quint8 id = 0;
             quint32 size = 0;
             QByteArray value;
-            if (!inner.number(&id) || !inner.number(&size) || !inner.bytes(qsizetype(size), &value)) {
+            if (!inner.number(&id) || !inner.number(&size)
+                || !inner.bytes(qsizetype(size), &value)) {
                 *error = u"the file is damaged (its inner header)"_qs;
                 return Result::Unusable;
             }
@@ -722,8 +719,8 @@ Result open(const QByteArray &data, const QString &password, const QByteArray &k
         *error = u"it hides its passwords with a stream Corvelle does not know"_qs;
         return Result::Unusable;
     }
-    opened->stream = std::make_unique<ProtectedStream>(ProtectedStream::Cipher(streamId),
-                                                       streamKey);
+    opened->stream
+        = std::make_unique<ProtectedStream>(ProtectedStream::Cipher(streamId), streamKey);
     wipe(streamKey);
     opened->xml = unpacked.mid(xmlStart);
     wipe(unpacked);

@@ -45,6 +45,16 @@ struct Opened
 
 enum class Result { Opened, WrongKey, Unusable };
 
+// What a file may ask of this machine: a key derivation far beyond any database's own settings
+// is a damaged or hostile file, not a slow one.
+struct Limits
+{
+    quint64 aesRounds = quint64(1) << 31;
+    quint64 argon2Memory = quint64(4) << 30; // bytes
+    quint64 argon2Iterations = 100000;
+    quint32 argon2Lanes = 256;
+};
+
 // The composite key's part that a key file gives: KeePass's XML key files (versions 1 and 2),
 // 32 raw bytes, 64 hexadecimal digits, or the SHA-256 of any other file.
 QByteArray keyFileHash(const QByteArray &keyFile);
@@ -53,6 +63,6 @@ QByteArray keyFileHash(const QByteArray &keyFile);
 // or the key file is not the database's; Unusable, with the reason, when the file is damaged, cut
 // short or of a kind this does not read.
 Result open(const QByteArray &data, const QString &password, const QByteArray &keyFileHash,
-            Opened *opened, QString *error);
+            Opened *opened, QString *error, const Limits &limits = {});
 
 } // namespace KdbxFile

@@ -43,9 +43,10 @@ class Reader
 {
 public:
     Reader(const QByteArray &xml, ProtectedStream *stream, ImportBatch *batch)
-        : m_xml(xml), m_stream(stream), m_batch(batch)
-    {
-    }
+        : m_xml(xml)
+        , m_stream(stream)
+        , m_batch(batch)
+    { }
 
     bool read(QString *error)
     {

@@ -207,8 +207,8 @@ bool read(const QByteArray &data, ImportBatch *batch, QString *error)
         const QJsonArray vaults = account[u"vaults"].toArray();
         for (const QJsonValue vault : vaults) {
             // With more than one vault, which vault a login was in is a grouping that is lost.
-            const QString vaultName = vaults.size() > 1 ? vault[u"attrs"][u"name"].toString()
-                                                        : QString();
+            const QString vaultName
+                = vaults.size() > 1 ? vault[u"attrs"][u"name"].toString() : QString();
             for (const QJsonValue item : vault[u"items"].toArray())
                 readItem(item.toObject(), vaultName, ++number, batch);
         }

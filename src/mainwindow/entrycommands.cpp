@@ -176,6 +176,26 @@ bool EntryCommands::MergeFile(FileMerge &file)
     return true;
 }
 
+bool EntryCommands::Import(const QList<Entry> &added)
+{
+    EntryStore entries = m_context.vault.store().copy();
+    for (const Entry &entry : added)
+        entries.insert(entries.count(), entry);
+    EntryStore previous;
+    const modGlobals::SaveOutcome outcome = modGlobals::SaveEntries(
+        m_context.vault, entries, m_context.window, m_context.setStatus, &previous);
+    if (outcome == modGlobals::SaveOutcome::NotSaved)
+        return false;
+    m_history.record(outcome == modGlobals::SaveOutcome::Saved ? EntryHistory::Kind::Import
+                                                               : EntryHistory::Kind::Merge,
+                     std::move(previous));
+    followReplacedList();
+    if (outcome == modGlobals::SaveOutcome::Saved)
+        m_context.setStatus(modGlobals::SavedStatus(
+            m_context.vault, tr("Imported %n entries.  Data saved.", nullptr, int(added.size()))));
+    return true;
+}
+
 bool EntryCommands::Restore(EntryStore &entries)
 {
     EntryStore previous;
@@ -198,7 +218,7 @@ std::optional<modGlobals::SaveOutcome> EntryCommands::saveStep(EntryHistory::Ste
 {
     Vault &vault = m_context.vault;
     EntryStore previous;
-    if (step.kind == EntryHistory::Kind::Restore || step.kind == EntryHistory::Kind::Merge) {
+    if (EntryHistory::replacesList(step.kind)) {
         const modGlobals::SaveOutcome outcome = modGlobals::SaveEntries(
             vault, step.entries, m_context.window, m_context.setStatus, &previous);
         if (outcome != modGlobals::SaveOutcome::NotSaved)
@@ -280,7 +300,7 @@ void EntryCommands::takeStep(bool undo)
     switch (*outcome) {
     case modGlobals::SaveOutcome::Saved:
         undo ? m_history.undone(std::move(step)) : m_history.redone(std::move(step));
-        if (kind == EntryHistory::Kind::Restore || kind == EntryHistory::Kind::Merge)
+        if (EntryHistory::replacesList(kind))
             followReplacedList();
         m_context.setStatus(modGlobals::SavedStatus(
             m_context.vault,

@@ -70,6 +70,8 @@ public:
     void Redo();
     // Saves the entries of a backup in place of the list, as one step Undo takes back.
     bool Restore(EntryStore &entries);
+    // Adds the entries read from another keeper's file at the end of the list, as one step.
+    bool Import(const QList<Entry> &added);
     // Merges another file of the vault into the list (the user settles the conflicts), as one
     // step; false when nothing was saved.
     bool MergeFile(FileMerge &merge);

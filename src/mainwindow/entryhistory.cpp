@@ -11,6 +11,8 @@ QString EntryHistory::name(Kind kind)
         return tr("Delete");
     case Kind::Restore:
         return tr("Restore");
+    case Kind::Import:
+        return tr("Import");
     case Kind::Merge:
         break;
     }

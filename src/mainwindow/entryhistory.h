@@ -16,19 +16,21 @@ class EntryHistory : public QObject
     Q_OBJECT
 
 public:
-    enum class Kind { Add, Edit, Delete, Restore, Merge };
+    enum class Kind { Add, Edit, Delete, Restore, Merge, Import };
+    // Whether the step keeps a whole list rather than one change.
+    static bool replacesList(Kind kind) { return kind >= Kind::Restore; }
     struct Step
     {
         Kind kind = Kind::Add;
         // Add, Edit, Delete: the change as it was applied, and the vault's order generation then.
         EntryChange change;
         quint64 generation = 0;
-        // Restore, Merge: the list on the other side of the step (before it while it can be
+        // Restore, Merge, Import: the list on the other side of the step (before it while it can be
         // undone, after it while it can be redone).
         EntryStore entries;
     };
 
-    // "Add", "Edit", "Delete", "Restore", "Merge".
+    // "Add", "Edit", "Delete", "Restore", "Merge", "Import".
     static QString name(Kind kind);
 
     // A new step: what could be redone is gone.

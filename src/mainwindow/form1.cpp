@@ -16,6 +16,7 @@
 #include "mainwindow/outsidechanges.h"
 #include "mainwindow/outsiderequests.h"
 #include "mainwindow/sessionguard.h"
+#include "mainwindow/vaultexchange.h"
 #include "mainwindow/vaultsync.h"
 #include "platform/platform.h"
 #include "presentation/bannerview.h"
@@ -99,6 +100,10 @@ Form1::Form1(Vault &vault, QWidget *parent)
     connect(m_sync, &VaultSync::status, this, &Form1::SetStatus);
     // What git merged into the vault file comes in as any change made outside does.
     connect(m_sync, &VaultSync::finished, this, &Form1::checkOutsideChanges);
+    m_exchange = new VaultExchange(vault, *m_commands, *this);
+    connect(m_exchange, &VaultExchange::status, this, &Form1::SetStatus);
+    connect(mnuImport, &QAction::triggered, m_exchange, &VaultExchange::Import);
+    connect(mnuExport, &QAction::triggered, m_exchange, &VaultExchange::Export);
     m_browser = new BrowserAccess(vault, *m_commands, *this, this);
     connect(m_browser, &BrowserAccess::raise, this, &Form1::bringForward);
     connect(m_requests, &OutsideRequests::readyChanged, m_browser, &BrowserAccess::setReady);
@@ -125,6 +130,7 @@ Form1::Form1(Vault &vault, QWidget *parent)
         // The report lists entries: it goes rather than waits hidden.
         if (m_report)
             m_report->close();
+        m_exchange->closeWindows();
     });
     connect(m_guard, &SessionGuard::locked, this, [this] {
         m_requests->setReady(false);
@@ -425,15 +431,16 @@ frmWebsite *Form1::linkOpener() const
 QList<QWidget *> Form1::ownWindows() const
 {
     const QList<QWidget *> master = m_masterPassword->windows(); // seal, change password
-    return { m_help.data(),
-             m_about.data(),
-             master[1],
-             m_restore.data(),
-             m_settingsWindow.data(),
-             master[0],
-             m_report.data(),
-             m_commands->entryDialog(),
-             m_browser->askingWindow() };
+    return QList<QWidget *> { m_help.data(),
+                              m_about.data(),
+                              master[1],
+                              m_restore.data(),
+                              m_settingsWindow.data(),
+                              master[0],
+                              m_report.data(),
+                              m_commands->entryDialog(),
+                              m_browser->askingWindow() }
+    + m_exchange->windows();
 }
 
 void Form1::closeOtherWindows()

@@ -34,6 +34,7 @@ class QMenu;
 class QStatusBar;
 class Vault;
 class VaultSync;
+class VaultExchange;
 class frmAbout;
 class frmRestore;
 class frmReport;
@@ -136,6 +137,7 @@ private:
     OutsideRequests *m_requests;
     BrowserAccess *m_browser;
     VaultSync *m_sync;
+    VaultExchange *m_exchange;
     QPointer<QWidget> m_splash;
     QPointer<QWidget> m_gate;
     QPointer<Form8> m_help;

@@ -147,6 +147,8 @@ void Form1Ui::setupMenus(QMainWindow *window)
     // Shown only where the vault's folder is a git work tree with a remote.
     mnuSyncNow = ownItem(mnuFile, "mnuSyncNow", tr("Sync Now"), {}, exit);
     mnuSyncNow->setVisible(false);
+    mnuImport = ownItem(mnuFile, "mnuImport", tr("Import..."), {}, exit);
+    mnuExport = ownItem(mnuFile, "mnuExport", tr("Export..."), {}, exit);
 
     mnuData = window->menuBar()->addMenu(tr("Data"));
     mnuData->setObjectName(QStringLiteral("mnuData"));

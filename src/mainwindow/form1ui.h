@@ -70,6 +70,8 @@ public:
     QAction *mnuSettings;
     QAction *mnuSeal;
     QAction *mnuSyncNow;
+    QAction *mnuImport;
+    QAction *mnuExport;
     QAction *mnuClearClipboard;
     QAction *mnuFind;
     QAction *mnuReport;

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -19,6 +20,25 @@ struct MessageBoxRequest
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     // Captions of our own for buttons whose standard caption does not say what they do.
     QMap<QMessageBox::StandardButton, QString> buttonTexts = {};
+};
+
+// What a file dialog asks for: a file to read, or a name to write under, of one of the kinds
+// the filters name ("KeePass database (*.kdbx)").
+struct FileChoice
+{
+    QString caption;
+    QStringList filters;
+    bool saving = false;
+    // Saving: the name offered.
+    QString suggestedName = {};
+};
+
+// The file chosen, with the filter it was chosen under (-1 when none); an empty path when the
+// dialog was cancelled.
+struct ChosenFile
+{
+    QString path;
+    int filter = -1;
 };
 
 // The desktop services the program uses, behind one small interface so that tests can script
@@ -70,6 +90,8 @@ public:
     virtual QString openLocation(const QString &target) = 0;
     // Opens an address in the default browser.
     virtual bool openUrl(const QString &address) = 0;
+    // Blocks until the user chose a file or cancelled.
+    virtual ChosenFile chooseFile(QWidget *parent, const FileChoice &choice) = 0;
 };
 
 Platform &platform();

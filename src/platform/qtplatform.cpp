@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QProcess>
@@ -156,4 +157,26 @@ QString QtPlatform::openLocation(const QString &target)
 bool QtPlatform::openUrl(const QString &address)
 {
     return QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+}
+
+ChosenFile QtPlatform::chooseFile(QWidget *parent, const FileChoice &choice)
+{
+    // Qt's own dialog, the same on every desktop and open to screen readers; it shows hidden
+    // folders, where other keepers keep their stores (~/.password-store).
+    QFileDialog dialog(parent, choice.caption);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters(choice.filters);
+    dialog.setFilter(dialog.filter() | QDir::Hidden);
+    if (choice.saving) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.selectFile(choice.suggestedName);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return { dialog.selectedFiles().first(),
+             int(choice.filters.indexOf(dialog.selectedNameFilter())) };
 }

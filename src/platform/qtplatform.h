@@ -39,6 +39,7 @@ public:
     std::optional<bool> capsLockOn() override;
     QString openLocation(const QString &target) override;
     bool openUrl(const QString &address) override;
+    ChosenFile chooseFile(QWidget *parent, const FileChoice &choice) override;
 
     QtPlatform();
     ~QtPlatform() override;

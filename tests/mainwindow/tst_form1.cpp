@@ -123,7 +123,8 @@ void tst_Form1::menus()
     const QList<QPair<QMenu *, QStringList>> items = {
         { form->mnuFile,
           { u"Change Master Password..."_qs, u"Restore from Backup..."_qs, u"Lock"_qs,
-            u"Settings..."_qs, u"Seal Vault..."_qs, u"Sync Now"_qs, u"Exit"_qs } },
+            u"Settings..."_qs, u"Seal Vault..."_qs, u"Sync Now"_qs, u"Import..."_qs,
+            u"Export..."_qs, u"Exit"_qs } },
         { form->mnuData,
           { u"Add Username/Password"_qs, u"Delete Selected Item"_qs, u"Edit Selected Item"_qs,
             u"Goto \"Used At\" Location"_qs, QString(), u"Find..."_qs, u"Password Report..."_qs,

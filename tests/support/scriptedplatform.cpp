@@ -102,3 +102,9 @@ QString ScriptedPlatform::settingKey(const QString &application, const QString &
 {
     return application + u'/' + section + u'/' + key;
 }
+
+ChosenFile ScriptedPlatform::chooseFile(QWidget *, const FileChoice &choice)
+{
+    fileChoices.append(choice);
+    return chosenFiles.isEmpty() ? ChosenFile() : chosenFiles.dequeue();
+}

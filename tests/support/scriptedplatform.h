@@ -36,6 +36,9 @@ public:
     QStringList openedLocations;
     QStringList openedUrls;
     bool openerFails = false;
+    // The files the next file dialogs choose, in order (none: cancelled), and what they asked.
+    QQueue<ChosenFile> chosenFiles;
+    QList<FileChoice> fileChoices;
     int clipboardClears = 0;
     QString clipboard;
     bool clipboardSecret = false;
@@ -51,6 +54,7 @@ public:
 
     QMessageBox::StandardButton showMessageBox(QWidget *parent,
                                                const MessageBoxRequest &request) override;
+    ChosenFile chooseFile(QWidget *parent, const FileChoice &choice) override;
     void endProgram() override;
     QString setting(const QString &application, const QString &section, const QString &key,
                     const QString &defaultValue) override;
