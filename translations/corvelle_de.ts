@@ -1119,6 +1119,10 @@ Es wurde nichts geschrieben.</translation>
             <numerusform>%n Einträge nach %1 exportiert.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
 </context>
 <context>
     <name>VaultLock</name>

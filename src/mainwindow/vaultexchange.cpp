@@ -148,8 +148,11 @@ void VaultExchange::Export()
         &m_window, { tr("Export to File"), exportFilters(), true, u"corvelle-export.csv"_qs });
     if (chosen.path.isEmpty())
         return;
-    const QString format = ExportFile::formatNames().value(chosen.filter, u"csv"_qs);
+    QString format = ExportFile::formatNames().value(chosen.filter, u"csv"_qs);
     QString path = chosen.path;
+    // A name typed with ".xml" under the first kind (the default) asks for the XML file.
+    if (chosen.filter <= 0 && QFileInfo(path).suffix().compare(u"xml"_qs, Qt::CaseInsensitive) == 0)
+        format = u"keepass-xml"_qs;
     if (QFileInfo(path).suffix().isEmpty())
         path += u'.' + ExportFile::suffix(format);
     if (ExportFile::isVaultFile(path, m_vault.path())) {
@@ -163,7 +166,7 @@ void VaultExchange::Export()
     if (MsgBox(&m_window,
                tr("The file will hold every password in plain text. Keep it where only you can "
                   "reach it, and delete it when you no longer need it."),
-               QString(), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel,
+               tr("Export"), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel,
                QMessageBox::Warning)
         != QMessageBox::Ok)
         return;

@@ -355,6 +355,52 @@ class Run:
         self.check(d.find(main, "menu item", "Redo Delete", showing=False) is not None,
                    "Redo names the delete")
 
+    def import_through_the_window(self, app, main, entries):
+        """File > Import... with a Bitwarden export: the file dialog, the summary, Import, and
+        Undo Import; then File > Export... to a KeePass XML file."""
+        export = os.path.join(self.root, "bitwarden.json")
+        with open(export, "w") as file:
+            file.write('{"encrypted": false, "items": ['
+                       '{"type": 1, "name": "Forum", "notes": "n", "login": {"username": "dora",'
+                       ' "password": "d0ra €", "uris": [{"uri": "https://forum.example.org"}]}},'
+                       '{"type": 2, "name": "Note", "secureNote": {"type": 0}}]}')
+        d.press_and_go_on(d.wait_for("the item Import...", lambda: d.find(
+            main, "menu item", "Import...", showing=False)))
+        dialog = d.window(app, "Import from File")
+        self.type_into(d.wait_for("the file name box", lambda: d.find(
+            dialog, "text", "File name:")), export)
+        self.enter(dialog, "Open")
+        summary = d.window(app, "Import")
+        for line in ("To store: 1 entry.", "Skipped, not logins: 1 secure note.",
+                     "Not carried over (an entry keeps a user name, a password and a location):"
+                     " 1 title, 1 note."):
+            self.check(any(line in label.name.split("\n") for label in d.find_all(summary, "label")),
+                       "the summary says %r" % line)
+        self.check(self.vault_entries() == entries, "nothing is stored before Import")
+        self.click(summary, "Import")
+        d.wait_for("the imported status", lambda: d.find(
+            main, "label", "Imported 1 entry.  Data saved."))
+        self.check(self.vault_entries() == entries + [("dora", "d0ra €", "https://forum.example.org")],
+                   "the login is stored")
+        d.press(d.wait_for("the item Undo Import", lambda: d.find(
+            main, "menu item", "Undo Import", showing=False)))
+        d.wait_for("the undone status", lambda: d.find(main, "label", "Undid Import.  Data saved."))
+        self.check(self.vault_entries() == entries, "Undo Import takes the import back")
+
+        written = os.path.join(self.root, "leaving.xml")
+        d.press_and_go_on(d.find(main, "menu item", "Export...", showing=False))
+        dialog = d.window(app, "Export to File")
+        self.type_into(d.wait_for("the file name box", lambda: d.find(
+            dialog, "text", "File name:")), written)
+        self.enter(dialog, "Save")
+        self.answer(app, "Export", "OK")
+        d.wait_for("the exported status", lambda: d.find(
+            main, "label", "Exported %d entries to %s." % (len(entries), written)))
+        with open(written, encoding="utf-8") as file:
+            text = file.read()
+        self.check(all("<Value>%s</Value>" % user in text for user, _, _ in entries),
+                   "the export holds every entry")
+
     def conflict_copy_is_merged(self, entries):
         """A copy that Syncthing left beside the vault, made from it on another machine."""
         folder = os.path.dirname(self.vault)
@@ -655,6 +701,11 @@ class Run:
             self.step("a delete is undone")
             self.process = process
             self.delete_is_undone(main, entries)
+            if not self.desktop.wayland:
+                # Qt 6.4's file dialog ends the program on a compositor without a seat (its name
+                # box asks the seat's text input, which there is none of), as a desktop never is.
+                self.step("an import and an export through the window")
+                self.import_through_the_window(app, main, entries)
             self.exit_from_the_menu(process, main)
             self.step("a conflict copy beside the vault is merged")
             entries = self.conflict_copy_is_merged(entries)
