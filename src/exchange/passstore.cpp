@@ -113,15 +113,16 @@ void readEntry(const QString &relativePath, const QByteArray &plain, ImportBatch
     if (username.isEmpty() && inFolder)
         username = fileName;
     QStringList folders = inFolder ? parts.mid(0, parts.size() - 1) : QStringList();
+    // The folder named like a host is the site, never a group, also when a line gives the URL.
+    qsizetype host = -1;
+    for (qsizetype i = folders.size() - 1; i >= 0 && host < 0; --i) {
+        if (looksLikeHost(folders[i]))
+            host = i;
+    }
+    const QString hostFolder = host >= 0 ? folders.takeAt(host) : QString();
     if (url.isEmpty()) {
-        qsizetype host = -1;
-        for (qsizetype i = folders.size() - 1; i >= 0 && host < 0; --i) {
-            if (looksLikeHost(folders[i]))
-                host = i;
-        }
-        if (host >= 0) {
-            url = folders[host];
-            folders.removeAt(host);
+        if (!hostFolder.isEmpty()) {
+            url = hostFolder;
         } else if (!inFolder || username != fileName) {
             url = fileName;
         } else {
