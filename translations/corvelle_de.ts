@@ -13,6 +13,77 @@
     </message>
 </context>
 <context>
+    <name>AutoType</name>
+    <message>
+        <source>the display is neither X11 nor Wayland.</source>
+        <translation>die Anzeige ist weder X11 noch Wayland.</translation>
+    </message>
+    <message>
+        <source>there is no session bus to reach the desktop&apos;s portals on.</source>
+        <translation>es gibt keinen Sitzungsbus, über den die Portale des Desktops erreichbar wären.</translation>
+    </message>
+    <message>
+        <source>the desktop offers no remote desktop portal to type with (org.freedesktop.portal.RemoteDesktop).</source>
+        <translation>der Desktop bietet kein Fernsteuerungsportal zum Tippen an (org.freedesktop.portal.RemoteDesktop).</translation>
+    </message>
+    <message>
+        <source>the desktop offers no global shortcuts portal (org.freedesktop.portal.GlobalShortcuts).</source>
+        <translation>der Desktop bietet kein Portal für globale Tastenkürzel an (org.freedesktop.portal.GlobalShortcuts).</translation>
+    </message>
+    <message>
+        <source>Auto-Type</source>
+        <translation>Auto-Type</translation>
+    </message>
+    <message>
+        <source>the desktop did not bind the shortcut.</source>
+        <translation>der Desktop hat das Tastenkürzel nicht zugeordnet.</translation>
+    </message>
+    <message>
+        <source>there is no X11 display.</source>
+        <translation>es gibt keine X11-Anzeige.</translation>
+    </message>
+    <message>
+        <source>the X server does not offer the XTEST extension.</source>
+        <translation>der X-Server bietet die XTEST-Erweiterung nicht an.</translation>
+    </message>
+    <message>
+        <source>the keyboard has no key for that shortcut.</source>
+        <translation>die Tastatur hat keine Taste für dieses Tastenkürzel.</translation>
+    </message>
+    <message>
+        <source>another program already uses that shortcut.</source>
+        <translation>ein anderes Programm verwendet dieses Tastenkürzel schon.</translation>
+    </message>
+    <message>
+        <source>Auto-Type is not available on this desktop: %1</source>
+        <translation>Auto-Type ist auf diesem Desktop nicht verfügbar: %1</translation>
+    </message>
+    <message>
+        <source>The Auto-Type shortcut %1 could not be set: %2</source>
+        <translation>Das Auto-Type-Tastenkürzel %1 konnte nicht gesetzt werden: %2</translation>
+    </message>
+    <message>
+        <source>Auto-Type found no window to type into.</source>
+        <translation>Auto-Type hat kein Fenster zum Eintippen gefunden.</translation>
+    </message>
+    <message>
+        <source>Auto-Type stopped: the window changed.</source>
+        <translation>Auto-Type angehalten: Das Fenster hat gewechselt.</translation>
+    </message>
+    <message>
+        <source>Auto-Type types into other programs&apos; windows, not Corvelle&apos;s.</source>
+        <translation>Auto-Type tippt in die Fenster anderer Programme, nicht in die von Corvelle.</translation>
+    </message>
+    <message>
+        <source>Typed the login of %1.</source>
+        <translation>Anmeldung von %1 eingetippt.</translation>
+    </message>
+    <message>
+        <source>Auto-Type could not type the login.</source>
+        <translation>Auto-Type konnte die Anmeldung nicht eintippen.</translation>
+    </message>
+</context>
+<context>
     <name>BannerView</name>
     <message>
         <source>Banner</source>
@@ -486,6 +557,18 @@ Verwendet bei: %3</translation>
     <message>
         <source>Export...</source>
         <translation>Exportieren …</translation>
+    </message>
+    <message>
+        <source>You must first select an entry to type.</source>
+        <translation>Wählen Sie zuerst einen Eintrag zum Eintippen aus.</translation>
+    </message>
+    <message>
+        <source>Types the selected login into the window you were in.</source>
+        <translation>Tippt die ausgewählte Anmeldung in das Fenster, in dem Sie waren.</translation>
+    </message>
+    <message>
+        <source>Auto-Type</source>
+        <translation>Auto-Type</translation>
     </message>
 </context>
 <context>
@@ -1431,6 +1514,29 @@ Es wurde nichts geschrieben.</translation>
     </message>
 </context>
 <context>
+    <name>frmAutoType</name>
+    <message>
+        <source>Auto-Type</source>
+        <translation>Auto-Type</translation>
+    </message>
+    <message>
+        <source>Find:</source>
+        <translation>Suchen:</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Logins</source>
+        <translation>Anmeldungen</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 auf %2</translation>
+    </message>
+</context>
+<context>
     <name>frmBrowserAccess</name>
     <message>
         <source>%1 asks for the login of %2 at %3.</source>
@@ -1960,6 +2066,18 @@ Beim Versiegeln wird die Datei mit Ihrem Hauptpasswort verschlüsselt, sodass ei
     <message>
         <source>Remove</source>
         <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Auto-Type shortcut</source>
+        <translation>Auto-Type-Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Auto-Type shortcut:</source>
+        <translation>Auto-Type-Tastenkürzel:</translation>
+    </message>
+    <message>
+        <source>Auto-Type key delay (ms):</source>
+        <translation>Auto-Type-Tastenpause (ms):</translation>
     </message>
 </context>
 <context>

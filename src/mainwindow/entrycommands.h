@@ -87,6 +87,10 @@ public:
     // it, and whether it is the master password.
     QStringList passwordNotes(const QString &password) const;
 
+    // The first selected row from the top of the list as shown; -1 after posting the command's
+    // own message when there is none.
+    int selectedRowOr(const QString &message);
+
     frmAdd *entryDialog() const;
     void closeEntryDialog();
 
@@ -104,9 +108,6 @@ public:
     bool saveEntry(const Entry &entry, int row, const QString &savedStatus);
 
 private:
-    // The first selected row from the top of the list as shown; -1 after posting the command's
-    // own message when there is none.
-    int selectedRowOr(const QString &message);
     void openDialog();
     // Commits what the dialog's user saved: an edit of the row it was opened for, or a new entry.
     void saveFromDialog(const Entry &entry);

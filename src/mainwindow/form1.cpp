@@ -1,5 +1,6 @@
 #include "mainwindow/form1.h"
 
+#include "mainwindow/autotype.h"
 #include "mainwindow/browseraccess.h"
 #include "mainwindow/browserconsent.h"
 #include "mainwindow/entrycommands.h"
@@ -7,6 +8,7 @@
 #include "mainwindow/entrylistview.h"
 #include "mainwindow/findbar.h"
 #include "mainwindow/frmadd.h"
+#include "mainwindow/frmautotype.h"
 #include "mainwindow/frmreport.h"
 #include "mainwindow/frmrestore.h"
 #include "mainwindow/frmsettings.h"
@@ -104,6 +106,17 @@ Form1::Form1(Vault &vault, QWidget *parent)
     connect(m_exchange, &VaultExchange::status, this, &Form1::SetStatus);
     connect(mnuImport, &QAction::triggered, m_exchange, &VaultExchange::Import);
     connect(mnuExport, &QAction::triggered, m_exchange, &VaultExchange::Export);
+    m_autoType = new AutoType(vault, *this);
+    connect(m_autoType, &AutoType::status, this, &Form1::SetStatus);
+    connect(m_autoType, &AutoType::gateWanted, this, &Form1::bringForward);
+    connect(m_requests, &OutsideRequests::readyChanged, m_autoType, &AutoType::setReady);
+    connect(mnuAutoType, &QAction::triggered, this, [this] {
+        if (const int row
+            = m_commands->selectedRowOr(tr("You must first select an entry to type."));
+            row >= 0)
+            m_autoType->fromEntry(entryModel()->entryAt(row));
+    });
+    applyAutoType();
     m_browser = new BrowserAccess(vault, *m_commands, *this, this);
     connect(m_browser, &BrowserAccess::raise, this, &Form1::bringForward);
     connect(m_requests, &OutsideRequests::readyChanged, m_browser, &BrowserAccess::setReady);
@@ -290,17 +303,32 @@ void Form1::openSettings()
         m_settingsWindow,
         [this] {
             auto *window = new frmSettings(m_settings, m_vault.isSealed(),
-                                           m_browser->consent().describe(m_vault.store()));
+                                           m_browser->consent().describe(m_vault.store()),
+                                           m_autoType->unavailableText());
             connect(window, &frmSettings::accepted, this,
                     [this, window](const ProgramSettings &chosen) {
                         m_settings = chosen;
                         m_settings.save();
                         m_settings.apply();
                         m_browser->consent().remove(window->removedSites());
+                        applyAutoType();
                     });
             return window;
         },
         this);
+}
+
+void Form1::applyAutoType()
+{
+    const QString unavailable = m_autoType->unavailableText();
+    mnuAutoType->setStatusTip(unavailable.isEmpty()
+                                  ? tr("Types the selected login into the window you were in.")
+                                  : unavailable);
+    const QString problem = m_autoType->apply(
+        QKeySequence::fromString(m_settings.autoTypeShortcut, QKeySequence::PortableText),
+        m_settings.autoTypeDelay);
+    if (!problem.isEmpty())
+        SetStatus(problem);
 }
 
 void Form1::showVaultKind()
@@ -439,7 +467,8 @@ QList<QWidget *> Form1::ownWindows() const
                               master[0],
                               m_report.data(),
                               m_commands->entryDialog(),
-                              m_browser->askingWindow() }
+                              m_browser->askingWindow(),
+                              m_autoType->chooser() }
     + m_exchange->windows();
 }
 

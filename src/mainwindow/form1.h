@@ -35,6 +35,7 @@ class QStatusBar;
 class Vault;
 class VaultSync;
 class VaultExchange;
+class AutoType;
 class frmAbout;
 class frmRestore;
 class frmReport;
@@ -126,6 +127,8 @@ private:
     void setTabOrder();
     // The windows this one opens (null where one is not open), the splash aside.
     QList<QWidget *> ownWindows() const;
+    // Takes the Auto-Type shortcut and delay of the settings.
+    void applyAutoType();
     void closeOtherWindows();
     void showHistory();
 
@@ -138,6 +141,7 @@ private:
     BrowserAccess *m_browser;
     VaultSync *m_sync;
     VaultExchange *m_exchange;
+    AutoType *m_autoType;
     QPointer<QWidget> m_splash;
     QPointer<QWidget> m_gate;
     QPointer<Form8> m_help;

@@ -162,6 +162,8 @@ void Form1Ui::setupMenus(QMainWindow *window)
     mnuUndo = ownItem(mnuData, "mnuUndo", tr("Undo"), QKeySequence::Undo);
     mnuRedo
         = ownItem(mnuData, "mnuRedo", tr("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    mnuAutoType = ownItem(mnuData, "mnuAutoType", tr("Auto-Type"),
+                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
 
     mnuCopy = window->menuBar()->addMenu(tr("Copy"));
     mnuCopy->setObjectName(QStringLiteral("mnuCopy"));

@@ -71,6 +71,7 @@ public:
     QAction *mnuSeal;
     QAction *mnuSyncNow;
     QAction *mnuImport;
+    QAction *mnuAutoType;
     QAction *mnuExport;
     QAction *mnuClearClipboard;
     QAction *mnuFind;

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -94,7 +95,7 @@ QCheckBox *checkBox(QFormLayout *form, const char *name, const QString &label)
 } // namespace
 
 frmSettings::frmSettings(const ProgramSettings &settings, bool vaultSealed,
-                         const QStringList &allowedSites)
+                         const QStringList &allowedSites, const QString &autoTypeProblem)
     : QWidget(nullptr, Controls::DialogFlags)
 {
     setObjectName(QStringLiteral("frmSettings"));
@@ -114,6 +115,20 @@ frmSettings::frmSettings(const ProgramSettings &settings, bool vaultSealed,
                                rangeBox(1, ProgramSettings::MostBackups));
     txtBackupDays = numberBox(form, "txtBackupDays", tr("Days that keep their newest backup:"),
                               rangeBox(0, ProgramSettings::MostBackupDays));
+
+    txtAutoTypeShortcut = new QKeySequenceEdit;
+    txtAutoTypeShortcut->setObjectName(QStringLiteral("txtAutoTypeShortcut"));
+    txtAutoTypeShortcut->setAccessibleName(tr("Auto-Type shortcut"));
+    auto *shortcutCaption = new QLabel(tr("Auto-Type shortcut:"));
+    shortcutCaption->setBuddy(txtAutoTypeShortcut);
+    form->addRow(shortcutCaption, txtAutoTypeShortcut);
+    txtAutoTypeDelay = numberBox(form, "txtAutoTypeDelay", tr("Auto-Type key delay (ms):"),
+                                 rangeBox(0, ProgramSettings::LongestKeyDelay));
+    lblAutoType = new QLabel(autoTypeProblem);
+    lblAutoType->setObjectName(QStringLiteral("lblAutoType"));
+    lblAutoType->setWordWrap(true);
+    lblAutoType->setVisible(!autoTypeProblem.isEmpty());
+    form->addRow(lblAutoType);
 
     lblVaultKind = new QLabel(
         vaultSealed ? tr("The vault is sealed: encrypted with your master password.")
@@ -161,6 +176,9 @@ frmSettings::frmSettings(const ProgramSettings &settings, bool vaultSealed,
     chkSessionLock->setChecked(settings.lockOnSessionLock);
     txtBackupsKept->setValue(settings.backupsKept);
     txtBackupDays->setValue(settings.backupDays);
+    txtAutoTypeShortcut->setKeySequence(
+        QKeySequence::fromString(settings.autoTypeShortcut, QKeySequence::PortableText));
+    txtAutoTypeDelay->setValue(settings.autoTypeDelay);
 
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         Q_EMIT accepted(this->settings());
@@ -191,5 +209,10 @@ ProgramSettings frmSettings::settings() const
     chosen.lockOnSessionLock = chkSessionLock->isChecked();
     chosen.backupsKept = txtBackupsKept->value();
     chosen.backupDays = txtBackupDays->value();
+    // One key combination: the first of what was pressed.
+    const QKeySequence keys = txtAutoTypeShortcut->keySequence();
+    chosen.autoTypeShortcut
+        = keys.isEmpty() ? QString() : QKeySequence(keys[0]).toString(QKeySequence::PortableText);
+    chosen.autoTypeDelay = txtAutoTypeDelay->value();
     return chosen;
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QKeySequenceEdit;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -21,8 +22,9 @@ class frmSettings : public QWidget
 
 public:
     // The sites allowed to fill, as the user reads them.
+    // autoTypeProblem: why Auto-Type cannot work on this desktop, or empty.
     frmSettings(const ProgramSettings &settings, bool vaultSealed,
-                const QStringList &allowedSites = {});
+                const QStringList &allowedSites = {}, const QString &autoTypeProblem = {});
 
     ProgramSettings settings() const;
     // The allowed sites the user removed, counted in the list given.
@@ -35,6 +37,9 @@ public:
     QSpinBox *txtBackupsKept;
     QSpinBox *txtBackupDays;
     QLabel *lblVaultKind;
+    QKeySequenceEdit *txtAutoTypeShortcut;
+    QSpinBox *txtAutoTypeDelay;
+    QLabel *lblAutoType;
     QListWidget *lstAllowedSites;
     QPushButton *cmdRemoveSite;
     QPushButton *cmdOK;

@@ -40,6 +40,9 @@ ProgramSettings ProgramSettings::load()
     settings.lockOnSessionLock = stored("lockOnSessionLock", 1, 0, 1) == 1;
     settings.backupsKept = stored("backupsKept", settings.backupsKept, 1, MostBackups);
     settings.backupDays = stored("backupDays", settings.backupDays, 0, MostBackupDays);
+    settings.autoTypeShortcut = platform().setting(
+        Branding.productName, Section, u"autoTypeShortcut"_qs, settings.autoTypeShortcut);
+    settings.autoTypeDelay = stored("autoTypeDelay", settings.autoTypeDelay, 0, LongestKeyDelay);
     return settings;
 }
 
@@ -51,6 +54,8 @@ void ProgramSettings::save() const
     store("lockOnSessionLock", lockOnSessionLock ? 1 : 0);
     store("backupsKept", backupsKept);
     store("backupDays", backupDays);
+    platform().saveSetting(Branding.productName, Section, u"autoTypeShortcut"_qs, autoTypeShortcut);
+    store("autoTypeDelay", autoTypeDelay);
 }
 
 void ProgramSettings::apply() const

@@ -128,7 +128,7 @@ void tst_Form1::menus()
         { form->mnuData,
           { u"Add Username/Password"_qs, u"Delete Selected Item"_qs, u"Edit Selected Item"_qs,
             u"Goto \"Used At\" Location"_qs, QString(), u"Find..."_qs, u"Password Report..."_qs,
-            u"Undo"_qs, u"Redo"_qs } },
+            u"Undo"_qs, u"Redo"_qs, u"Auto-Type"_qs } },
         { form->mnuCopy,
           { u"Selected Username"_qs, u"Selected Password"_qs, u"Selected Used At Location"_qs,
             QString(), u"Clear Clipboard"_qs } },
@@ -137,9 +137,10 @@ void tst_Form1::menus()
     };
     for (const auto &[menu, captions] : items) {
         QStringList actual;
-        // The original items have no shortcut; Find, Undo, Redo and Lock have the desktop's.
+        // The original items have no shortcut; Find, Undo, Redo and Lock have the desktop's,
+        // Auto-Type its own (Ctrl+Shift+V).
         const QList<QAction *> withShortcuts
-            = { form->mnuFind, form->mnuUndo, form->mnuRedo, form->mnuLock };
+            = { form->mnuFind, form->mnuUndo, form->mnuRedo, form->mnuLock, form->mnuAutoType };
         for (QAction *action : menu->actions()) {
             actual << action->text();
             QCOMPARE(action->shortcut().isEmpty(), !withShortcuts.contains(action));

@@ -1,0 +1,177 @@
+#include "mainwindow/autotype.h"
+
+#include "mainwindow/frmautotype.h"
+#include "platform/platform.h"
+#include "vault/autotypematch.h"
+#include "vault/vault.h"
+#include "vault/websitematch.h"
+#include "widgets/controls.h"
+
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+AutoTypeDesktop &desktop()
+{
+    return autoTypeDesktop();
+}
+
+} // namespace
+
+QKeySequence AutoType::defaultShortcut()
+{
+    return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A);
+}
+
+AutoType::AutoType(const Vault &vault, QWidget &window)
+    : QObject(&window)
+    , m_vault(vault)
+    , m_window(window)
+{
+    connect(&desktop(), &AutoTypeDesktop::shortcutPressed, this, &AutoType::fromShortcut);
+}
+
+QString AutoType::unavailableText() const
+{
+    const QString reason = desktop().unavailableReason();
+    return reason.isEmpty() ? QString()
+                            : tr("Auto-Type is not available on this desktop: %1").arg(reason);
+}
+
+QString AutoType::apply(const QKeySequence &shortcut, int delay)
+{
+    m_delay = delay;
+    if (!unavailableText().isEmpty() || desktop().setShortcut(shortcut))
+        return {};
+    return tr("The Auto-Type shortcut %1 could not be set: %2")
+        .arg(shortcut.toString(QKeySequence::NativeText), desktop().shortcutProblem());
+}
+
+bool AutoType::refuseWhenUnavailable()
+{
+    const QString text = unavailableText();
+    if (text.isEmpty())
+        return false;
+    MsgBox(&m_window, text, QString(), QMessageBox::Ok, QMessageBox::NoButton,
+           QMessageBox::Information);
+    return true;
+}
+
+void AutoType::fromEntry(const Entry &entry)
+{
+    if (refuseWhenUnavailable() || m_typing)
+        return;
+    const AutoTypeDesktop::Window target = desktop().windowBelowOwn();
+    if (desktop().knowsWindows() && !target) {
+        Q_EMIT status(tr("Auto-Type found no window to type into."));
+        return;
+    }
+    // Corvelle steps aside, and the window the user was in has the keys.
+    m_window.showMinimized();
+    QTimer::singleShot(desktop().knowsWindows() ? 0 : 500, this, [this, target, entry] {
+        if (desktop().knowsWindows() && !desktop().activate(target)) {
+            Q_EMIT status(tr("Auto-Type stopped: the window changed."));
+            return;
+        }
+        typeInto(target, entry);
+    });
+}
+
+void AutoType::fromShortcut()
+{
+    if (refuseWhenUnavailable() || m_typing || m_chooser)
+        return;
+    const AutoTypeDesktop::Window target = desktop().activeWindow();
+    if (target && desktop().isOwnWindow(target)) {
+        Q_EMIT status(tr("Auto-Type types into other programs' windows, not Corvelle's."));
+        return;
+    }
+    if (!m_ready) {
+        m_waiting = target;
+        Q_EMIT gateWanted();
+        return;
+    }
+    chooseFor(target, desktop().windowTitle(target));
+}
+
+void AutoType::setReady(bool ready)
+{
+    m_ready = ready;
+    if (!ready) {
+        closeWindows();
+        return;
+    }
+    if (const std::optional<AutoTypeDesktop::Window> target = std::exchange(m_waiting, {})) {
+        // The gate had the focus: the window that asked gets it back first.
+        if (*target)
+            desktop().activate(*target);
+        chooseFor(*target, desktop().windowTitle(*target));
+    }
+}
+
+void AutoType::chooseFor(AutoTypeDesktop::Window target, const QString &title)
+{
+    const QList<Entry> entries = m_vault.entries();
+    const QList<int> fitting
+        = AutoTypeMatch::rowsForTitle(entries, title, PublicSuffixList::system());
+    if (fitting.size() == 1)
+        return typeInto(target, entries.at(fitting.first()));
+    QList<int> offered = fitting;
+    if (offered.isEmpty()) {
+        for (int row = 0; row < int(entries.size()); ++row)
+            offered.append(row);
+    }
+    m_chooser = new frmAutoType(entries, offered, fitting.isEmpty());
+    connect(m_chooser, &frmAutoType::chosen, this, [this, target](int row) {
+        const QList<Entry> now = m_vault.entries();
+        if (row >= now.size())
+            return;
+        const Entry entry = now.at(row);
+        // The chooser goes first, so that the window that asked has the focus again.
+        QTimer::singleShot(0, this, [this, target, entry] {
+            if (target && !desktop().activate(target)) {
+                Q_EMIT status(tr("Auto-Type stopped: the window changed."));
+                return;
+            }
+            typeInto(target, entry);
+        });
+    });
+    Controls::centreOnScreen(m_chooser);
+    m_chooser->show();
+    m_chooser->raise();
+    m_chooser->activateWindow();
+}
+
+void AutoType::typeInto(AutoTypeDesktop::Window target, const Entry &entry)
+{
+    if (target && desktop().isOwnWindow(target))
+        return;
+    m_typing = true;
+    desktop().type(AutoTypeMatch::loginKeys(entry), m_delay, target,
+                   [this, username = entry.username](AutoTypeDesktop::Typed typed) {
+                       m_typing = false;
+                       switch (typed) {
+                       case AutoTypeDesktop::Typed::Done:
+                           Q_EMIT status(tr("Typed the login of %1.").arg(username));
+                           break;
+                       case AutoTypeDesktop::Typed::WindowChanged:
+                           Q_EMIT status(tr("Auto-Type stopped: the window changed."));
+                           break;
+                       case AutoTypeDesktop::Typed::Failed:
+                           Q_EMIT status(tr("Auto-Type could not type the login."));
+                           break;
+                       }
+                   });
+}
+
+void AutoType::closeWindows()
+{
+    if (m_chooser)
+        m_chooser->close();
+}
+
+frmAutoType *AutoType::chooser() const
+{
+    return m_chooser;
+}
