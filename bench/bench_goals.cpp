@@ -6,6 +6,7 @@
 // --small runs everything once on a small vault, to show that it still works; --bin names the
 // folder of bench_startup and bench_minimalwindow (default: this program's folder).
 
+#include "autotypetiming.h"
 #include "benchdata.h"
 #include "mainwindow/entryfilter.h"
 #include "mainwindow/entrylistmodel.h"
@@ -48,8 +49,8 @@ QString only;
 
 // The groups of goals in the order they are printed; --only NAME measures just one.
 constexpr std::array Groups
-    = { "decode", "decipher", "startup", "gate", "companion", "browser", "sort",
-        "save",   "merge",    "undo",    "find", "report",    "seal",    "memory" };
+    = { "decode", "decipher", "startup", "gate",   "companion", "browser", "sort",    "save",
+        "merge",  "undo",     "find",    "report", "seal",      "memory",  "autotype" };
 
 bool wanted(const char *group)
 {
@@ -754,6 +755,48 @@ int main(int argc, char *argv[])
             report("peak memory at 1,000,000 entries above 0 entries / the file",
                    (median(large) - median(none)) * 1024 / double(QFileInfo(million->vault).size()),
                    2);
+        }
+    }
+
+    // Auto-Type of a 20-character password into another program's window, from the shortcut to
+    // the last key's arrival, against the pauses between its keys alone (the default 10 ms).
+    if (wanted("autotype")) {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")
+            || qEnvironmentVariable("QT_QPA_PLATFORM") == u"offscreen") {
+            std::printf("  (Auto-Type needs an X display: not measured here)\n");
+        } else {
+            QTemporaryDir data;
+            QDir(data.path()).mkpath(QStringLiteral("Corvelle"));
+            QDir(data.path()).mkpath(QStringLiteral("config"));
+            const Entry login { u"user"_qs, u"k7#Qm2!vX9@pL4$wR8zT"_qs,
+                                u"https://login.example.com"_qs };
+            QList<Entry> entries = benchEntries(count);
+            entries.append(login);
+            const QString folder = data.filePath(QStringLiteral("Corvelle"));
+            QFile file(VaultFile(folder).path());
+            if (!file.open(QIODevice::WriteOnly)
+                || !file.write(VaultFile::serialize(QStringLiteral("bench master"), entries)))
+                qFatal("cannot write the Auto-Type vault");
+            file.close();
+            qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+            qputenv("XDG_CONFIG_HOME", QFile::encodeName(data.filePath(QStringLiteral("config"))));
+            QProcess window;
+            window.start(
+                startup,
+                { folder, QStringLiteral("--serve-browser"), QStringLiteral("login.example.com") });
+            if (!window.waitForReadyRead(120000)
+                || !window.readAllStandardOutput().contains("ready"))
+                qFatal("the window did not open the Auto-Type vault");
+            const double typed = autoTypeMilliseconds(
+                QDir(bin).filePath(QStringLiteral("bench_typingtarget")),
+                QStringLiteral("Sign in - login.example.com"), small ? 1 : repetitions);
+            window.kill();
+            window.waitForFinished();
+            const double keys = double(login.username.size() + login.password.size() + 2);
+            figure("Auto-Type of a 20-character password, from the shortcut to the last key", typed,
+                   "ms");
+            report("Auto-Type from the shortcut to the last key / its key delays alone",
+                   typed / ((keys - 1) * 10), 1.2);
         }
     }
     return small || allPassed ? 0 : 1;

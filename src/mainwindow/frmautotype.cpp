@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -36,17 +37,23 @@ frmAutoType::frmAutoType(const QList<Entry> &entries, const QList<int> &rows, bo
     }
     lstLogins->setCurrentRow(0);
 
+    cmdType = Controls::button(tr("Type"), "cmdType");
+    cmdCancel = Controls::button(tr("Cancel"), "cmdCancel");
+
     auto *findRow = new QHBoxLayout;
     findRow->addWidget(lblFind);
     findRow->addWidget(txtFind, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(findRow);
     layout->addWidget(lstLogins);
+    layout->addLayout(Controls::buttonRow({ cmdType, cmdCancel }));
     resize(480, 320);
 
     connect(txtFind, &QLineEdit::textChanged, this, &frmAutoType::filter);
     connect(txtFind, &QLineEdit::returnPressed, this, &frmAutoType::choose);
     connect(lstLogins, &QListWidget::itemActivated, this, &frmAutoType::choose);
+    connect(cmdType, &QPushButton::clicked, this, &frmAutoType::choose);
+    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this,
             &QWidget::close);
     // Up and Down in the find box move in the list, as in a launcher.

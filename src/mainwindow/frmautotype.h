@@ -7,11 +7,12 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 
 // The window Auto-Type shows when the active window's title fits several entries, or none: their
 // user names and locations (every entry's when none fits), with a find box that narrows the list
-// as it is typed in. Enter (or a double click) chooses the selected login; Escape or closing the
-// window chooses none.
+// as it is typed in. Enter, a double click or "Type" chooses the selected login; Escape, "Cancel"
+// or closing the window chooses none.
 class frmAutoType : public QWidget
 {
     Q_OBJECT
@@ -23,6 +24,8 @@ public:
     QLabel *lblFind;
     QLineEdit *txtFind;
     QListWidget *lstLogins;
+    QPushButton *cmdType;
+    QPushButton *cmdCancel;
 
 Q_SIGNALS:
     // The vault's row of the login chosen.

@@ -69,6 +69,15 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, PortalShortcut &s
 
 namespace {
 
+// A session's handle from a Response's results: a string, as the portals send it, or a path.
+QString sessionOf(const QVariantMap &results)
+{
+    const QVariant handle = results.value(u"session_handle"_qs);
+    if (handle.metaType() == QMetaType::fromType<QDBusObjectPath>())
+        return handle.value<QDBusObjectPath>().path();
+    return handle.toString();
+}
+
 // Where the portal puts the Request of a call with that token.
 QString requestPath(const QString &token)
 {
@@ -147,7 +156,7 @@ void PortalAutoType::startTyping(std::function<void(bool)> started)
     const QVariantMap create { { u"session_handle_token"_qs, u"corvelle_typing"_qs } };
     request(RemoteDesktop, u"CreateSession"_qs, { create },
             [this, started](uint code, const QVariantMap &results) {
-                const QString session = results.value(u"session_handle"_qs).toString();
+                const QString session = sessionOf(results);
                 if (code != 0 || session.isEmpty())
                     return started(false);
                 const QDBusObjectPath handle(session);
@@ -227,8 +236,7 @@ bool PortalAutoType::setShortcut(const QKeySequence &keys)
     request(GlobalShortcuts, u"CreateSession"_qs,
             { QVariantMap { { u"session_handle_token"_qs, u"corvelle_shortcuts"_qs } } },
             [this, bind](uint code, const QVariantMap &results) {
-                m_shortcutSession
-                    = code == 0 ? results.value(u"session_handle"_qs).toString() : QString();
+                m_shortcutSession = code == 0 ? sessionOf(results) : QString();
                 if (!m_shortcutSession.isEmpty())
                     bind();
             });
