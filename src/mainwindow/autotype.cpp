@@ -112,11 +112,11 @@ void AutoType::setReady(bool ready)
 
 void AutoType::chooseFor(AutoTypeDesktop::Window target, const QString &title)
 {
-    const QList<Entry> entries = m_vault.entries();
     const QList<int> fitting
-        = AutoTypeMatch::rowsForTitle(entries, title, PublicSuffixList::system());
+        = AutoTypeMatch::rowsForTitle(m_vault.store(), title, PublicSuffixList::system());
     if (fitting.size() == 1)
-        return typeInto(target, entries.at(fitting.first()));
+        return typeInto(target, m_vault.entryAt(fitting.first()));
+    const QList<Entry> entries = m_vault.entries();
     QList<int> offered = fitting;
     if (offered.isEmpty()) {
         for (int row = 0; row < int(entries.size()); ++row)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class EntryStore;
 class PublicSuffixList;
 
 // Which entries Auto-Type offers for a window, by its title, and what it types for one.
@@ -18,6 +19,10 @@ QStringList titleNeedles(const QString &location, const PublicSuffixList &suffix
 
 // The rows one of whose needles the title holds, ignoring letter case, in the vault's order.
 QList<int> rowsForTitle(const QList<Entry> &entries, const QString &title,
+                        const PublicSuffixList &suffixes);
+// The same over the store's locations alone: a location whose host (or text) the title cannot
+// hold is passed over without reading it as an address, so that a large vault answers at once.
+QList<int> rowsForTitle(const EntryStore &store, const QString &title,
                         const PublicSuffixList &suffixes);
 
 // The X keysyms that type the text exactly, one to a character: Latin-1 as itself, every other
