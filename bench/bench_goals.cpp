@@ -294,6 +294,36 @@ double gateToList(const QString &program, const QString &folder)
 
 } // namespace
 
+// The window program with a vault of these entries open (its master password "bench master",
+// in a data folder of its own), the browser allowed the host's entries, until it goes.
+struct ServingWindow
+{
+    ServingWindow(const QString &startup, const QList<Entry> &entries, const QString &host)
+    {
+        QDir(data.path()).mkpath(QStringLiteral("Corvelle"));
+        QDir(data.path()).mkpath(QStringLiteral("config"));
+        const QString folder = data.filePath(QStringLiteral("Corvelle"));
+        QFile file(VaultFile(folder).path());
+        if (!file.open(QIODevice::WriteOnly)
+            || !file.write(VaultFile::serialize(QStringLiteral("bench master"), entries)))
+            qFatal("cannot write the served vault");
+        file.close();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(data.filePath(QStringLiteral("config"))));
+        window.start(startup, { folder, QStringLiteral("--serve-browser"), host });
+        if (!window.waitForReadyRead(120000) || !window.readAllStandardOutput().contains("ready"))
+            qFatal("the window did not open the served vault");
+    }
+    ~ServingWindow()
+    {
+        window.kill();
+        window.waitForFinished();
+    }
+
+    QTemporaryDir data;
+    QProcess window;
+};
+
 int main(int argc, char *argv[])
 {
     // On a display when there is one (script/bench gives it one), as the program runs.
@@ -441,19 +471,12 @@ int main(int argc, char *argv[])
     // A fill request of the browser's host, whole process, against the companion's search for
     // the same host: the window that answers has the vault open and the consent remembered.
     if (wanted("browser")) {
-        QTemporaryDir data;
-        QDir(data.path()).mkpath(QStringLiteral("Corvelle"));
-        QDir(data.path()).mkpath(QStringLiteral("config"));
         QList<Entry> entries = benchEntries(count - 3);
         entries += { { u"alice"_qs, u"a-pw"_qs, u"example.com"_qs },
                      { u"amy"_qs, u"b-pw"_qs, u"https://login.example.com"_qs },
                      { u"bob"_qs, u"c-pw"_qs, u"other.example.org"_qs } };
-        const QString folder = data.filePath(QStringLiteral("Corvelle"));
-        QFile file(VaultFile(folder).path());
-        if (!file.open(QIODevice::WriteOnly)
-            || !file.write(VaultFile::serialize(QStringLiteral("bench master"), entries)))
-            qFatal("cannot write the browser's vault");
-        file.close();
+        ServingWindow serving(startup, entries, u"login.example.com"_qs);
+        const QTemporaryDir &data = serving.data;
         QFile master(data.filePath(QStringLiteral("master")));
         master.open(QIODevice::WriteOnly);
         master.write("bench master\n");
@@ -465,14 +488,6 @@ int main(int argc, char *argv[])
         message.write(reinterpret_cast<const char *>(&length), 4);
         message.write(request);
         message.close();
-        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(data.filePath(QStringLiteral("config"))));
-        QProcess window;
-        window.start(
-            startup,
-            { folder, QStringLiteral("--serve-browser"), QStringLiteral("login.example.com") });
-        if (!window.waitForReadyRead(120000) || !window.readAllStandardOutput().contains("ready"))
-            qFatal("the window did not open the browser's vault");
         const QString host = QDir(bin).filePath(QStringLiteral("../src/corvelle-browser-host"));
         const QString companion = QDir(bin).filePath(QStringLiteral("../src/corvelle-cli"));
         const auto times = processTimes(
@@ -483,8 +498,6 @@ int main(int argc, char *argv[])
               companion + QStringLiteral(" find login.example.com --password-stdin < ")
                   + master.fileName() + QStringLiteral(" > /dev/null") },
             Shell::Needed);
-        window.kill();
-        window.waitForFinished();
         report("a fill request from the browser's host to its answer / corvelle-cli find, whole "
                "processes",
                times[0] / times[1], 0.5);
@@ -765,33 +778,14 @@ int main(int argc, char *argv[])
             || qEnvironmentVariable("QT_QPA_PLATFORM") == u"offscreen") {
             std::printf("  (Auto-Type needs an X display: not measured here)\n");
         } else {
-            QTemporaryDir data;
-            QDir(data.path()).mkpath(QStringLiteral("Corvelle"));
-            QDir(data.path()).mkpath(QStringLiteral("config"));
             const Entry login { u"user"_qs, u"k7#Qm2!vX9@pL4$wR8zT"_qs,
                                 u"https://login.example.com"_qs };
             QList<Entry> entries = benchEntries(count);
             entries.append(login);
-            const QString folder = data.filePath(QStringLiteral("Corvelle"));
-            QFile file(VaultFile(folder).path());
-            if (!file.open(QIODevice::WriteOnly)
-                || !file.write(VaultFile::serialize(QStringLiteral("bench master"), entries)))
-                qFatal("cannot write the Auto-Type vault");
-            file.close();
-            qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
-            qputenv("XDG_CONFIG_HOME", QFile::encodeName(data.filePath(QStringLiteral("config"))));
-            QProcess window;
-            window.start(
-                startup,
-                { folder, QStringLiteral("--serve-browser"), QStringLiteral("login.example.com") });
-            if (!window.waitForReadyRead(120000)
-                || !window.readAllStandardOutput().contains("ready"))
-                qFatal("the window did not open the Auto-Type vault");
+            ServingWindow serving(startup, entries, u"login.example.com"_qs);
             const double typed = autoTypeMilliseconds(
                 QDir(bin).filePath(QStringLiteral("bench_typingtarget")),
                 QStringLiteral("Sign in - login.example.com"), small ? 1 : repetitions);
-            window.kill();
-            window.waitForFinished();
             const double keys = double(login.username.size() + login.password.size() + 2);
             figure("Auto-Type of a 20-character password, from the shortcut to the last key", typed,
                    "ms");

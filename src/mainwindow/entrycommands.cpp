@@ -181,36 +181,32 @@ bool EntryCommands::Import(const QList<Entry> &added)
     EntryStore entries = m_context.vault.store().copy();
     for (const Entry &entry : added)
         entries.insert(entries.count(), entry);
-    EntryStore previous;
-    const modGlobals::SaveOutcome outcome = modGlobals::SaveEntries(
-        m_context.vault, entries, m_context.window, m_context.setStatus, &previous);
-    if (outcome == modGlobals::SaveOutcome::NotSaved)
-        return false;
-    m_history.record(outcome == modGlobals::SaveOutcome::Saved ? EntryHistory::Kind::Import
-                                                               : EntryHistory::Kind::Merge,
-                     std::move(previous));
-    followReplacedList();
-    if (outcome == modGlobals::SaveOutcome::Saved)
-        m_context.setStatus(modGlobals::SavedStatus(
-            m_context.vault, tr("Imported %n entries.  Data saved.", nullptr, int(added.size()))));
-    return true;
+    return replaceList(entries, EntryHistory::Kind::Import, [count = int(added.size())] {
+        return tr("Imported %n entries.  Data saved.", nullptr, count);
+    });
 }
 
 bool EntryCommands::Restore(EntryStore &entries)
+{
+    return replaceList(entries, EntryHistory::Kind::Restore, [this] {
+        return tr("Restored %n entries.  Data saved.", nullptr, int(m_context.vault.count()));
+    });
+}
+
+bool EntryCommands::replaceList(EntryStore &entries, EntryHistory::Kind kind,
+                                const std::function<QString()> &savedText)
 {
     EntryStore previous;
     const modGlobals::SaveOutcome outcome = modGlobals::SaveEntries(
         m_context.vault, entries, m_context.window, m_context.setStatus, &previous);
     if (outcome == modGlobals::SaveOutcome::NotSaved)
         return false;
-    m_history.record(outcome == modGlobals::SaveOutcome::Saved ? EntryHistory::Kind::Restore
-                                                               : EntryHistory::Kind::Merge,
+    // Saved over another program's version, it became a merge, and is taken back as one.
+    m_history.record(outcome == modGlobals::SaveOutcome::Saved ? kind : EntryHistory::Kind::Merge,
                      std::move(previous));
     followReplacedList();
     if (outcome == modGlobals::SaveOutcome::Saved)
-        m_context.setStatus(modGlobals::SavedStatus(
-            m_context.vault,
-            tr("Restored %n entries.  Data saved.", nullptr, int(m_context.vault.count()))));
+        m_context.setStatus(modGlobals::SavedStatus(m_context.vault, savedText()));
     return true;
 }
 

@@ -113,6 +113,10 @@ private:
     void saveFromDialog(const Entry &entry);
     // Saves the step taken back (or made again); nothing when its entry is no longer there.
     std::optional<modGlobals::SaveOutcome> saveStep(EntryHistory::Step &step, bool undo);
+    // Saves the entries in place of the list as one step of that kind; the status line says
+    // savedText's text once saved. False when nothing was saved.
+    bool replaceList(EntryStore &entries, EntryHistory::Kind kind,
+                     const std::function<QString()> &savedText);
     // After the list was replaced by a merge: the dialog finds its entry again.
     void followReplacedList();
     void takeStep(bool undo);

@@ -11,7 +11,6 @@ Corvelle never types into its own windows.
 Usage: auto_type.py BUILD_FOLDER
 """
 
-import configparser
 import json
 import os
 import subprocess
@@ -20,7 +19,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop as d  # noqa: E402
-from installed_program import MASTER, Run, vault_of  # noqa: E402
+from installed_program import MASTER, Run, run_checks, vault_of  # noqa: E402
 
 # Every kind of character a vault holds: accents, "ß", "€", Windows-1252's own punctuation, and
 # the characters a shell or a layout treats specially.
@@ -38,19 +37,6 @@ class AutoTypeRun(Run):
         super().__init__(build)
         self.target_program = os.path.join(build, "tests", "corvelle_typing_target")
         self.typed = os.path.join(self.root, "typed.json")
-
-    def settings(self, delay):
-        config = os.path.join(self.home, ".config", "Corvelle", "Corvelle.conf")
-        os.makedirs(os.path.dirname(config), exist_ok=True)
-        settings = configparser.ConfigParser()
-        settings.optionxform = str
-        settings.read(config)
-        if not settings.has_section("Settings"):
-            settings.add_section("Settings")
-        settings["Settings"]["showHelp"] = "0"
-        settings["Settings"]["autoTypeDelay"] = str(delay)
-        with open(config, "w") as file:
-            settings.write(file, space_around_delimiters=False)
 
     def target(self, title):
         """Starts the login window; its application and window, its user name box focused."""
@@ -87,7 +73,7 @@ class AutoTypeRun(Run):
             os.makedirs(os.path.dirname(self.vault), exist_ok=True)
             with open(self.vault, "wb") as file:
                 file.write(vault_of(MASTER, ENTRIES))
-            self.settings(10)
+            self.write_settings(showHelp=0, autoTypeDelay=10)
             process, app, main = self.open_with_master(ENTRIES)
 
             self.step("the shortcut types the one entry the title fits")
@@ -144,7 +130,7 @@ class AutoTypeRun(Run):
                 name.terminate()
             process.terminate()
             process.wait()
-            self.settings(400)
+            self.write_settings(autoTypeDelay=400)
             process, app, main = self.open_with_master(ENTRIES)
             target, window = self.target("Sign in – login.example.com")
             other, other_window = self.target("Somewhere else")
@@ -162,9 +148,4 @@ class AutoTypeRun(Run):
 if __name__ == "__main__":
     if len(sys.argv) != 2:
         sys.exit(__doc__)
-    try:
-        AutoTypeRun(os.path.abspath(sys.argv[1])).run()
-    except AssertionError as failure:
-        print("FAIL: %s" % failure)
-        print("0 passed, 1 failed")
-        sys.exit(1)
+    run_checks(AutoTypeRun(os.path.abspath(sys.argv[1])))

@@ -518,6 +518,10 @@ class Run:
     def quiet_settings(self):
         """A copied password goes after 5 seconds, and the help stays closed at start: it would
         stand above the buttons."""
+        self.write_settings(clipboardClearSeconds=5, showHelp=0)
+
+    def write_settings(self, **values):
+        """Settings of the program's settings file, for its next start."""
         config = os.path.join(self.home, ".config", "Corvelle", "Corvelle.conf")
         os.makedirs(os.path.dirname(config), exist_ok=True)
         settings = configparser.ConfigParser()
@@ -525,8 +529,8 @@ class Run:
         settings.read(config)
         if not settings.has_section("Settings"):
             settings.add_section("Settings")
-        settings["Settings"]["clipboardClearSeconds"] = "5"
-        settings["Settings"]["showHelp"] = "0"
+        for key, value in values.items():
+            settings["Settings"][key] = str(value)
         with open(config, "w") as file:
             settings.write(file, space_around_delimiters=False)
 
@@ -727,6 +731,16 @@ class Run:
         print("%d passed, 0 failed" % self.checks)
 
 
+def run_checks(run):
+    """Runs the checks; a failed one ends the test with what failed."""
+    try:
+        run.run()
+    except AssertionError as failure:
+        print("FAIL: %s" % failure)
+        print("0 passed, 1 failed")
+        sys.exit(1)
+
+
 if __name__ == "__main__":
     arguments = sys.argv[1:]
     wayland = "--wayland" in arguments
@@ -734,9 +748,4 @@ if __name__ == "__main__":
         arguments.remove("--wayland")
     if len(arguments) != 1:
         sys.exit(__doc__)
-    try:
-        Run(os.path.abspath(arguments[0]), wayland).run()
-    except AssertionError as failure:
-        print("FAIL: %s" % failure)
-        print("0 passed, 1 failed")
-        sys.exit(1)
+    run_checks(Run(os.path.abspath(arguments[0]), wayland))

@@ -15,7 +15,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop as d  # noqa: E402
 from auto_type import ENTRIES  # noqa: E402
-from installed_program import MASTER, Run, vault_of  # noqa: E402
+from installed_program import MASTER, Run, run_checks, vault_of  # noqa: E402
 
 UNAVAILABLE = ("Auto-Type is not available on this desktop: the desktop offers no remote "
                "desktop portal to type with (org.freedesktop.portal.RemoteDesktop).")
@@ -120,9 +120,4 @@ class PortalRun(Run):
 if __name__ == "__main__":
     if len(sys.argv) != 2:
         sys.exit(__doc__)
-    try:
-        PortalRun(os.path.abspath(sys.argv[1])).run()
-    except AssertionError as failure:
-        print("FAIL: %s" % failure)
-        print("0 passed, 1 failed")
-        sys.exit(1)
+    run_checks(PortalRun(os.path.abspath(sys.argv[1])))
