@@ -114,13 +114,18 @@ void VaultExchange::showPlan()
     const QString source = tr("From \"%1\", %2:")
                                .arg(QFileInfo(m_source->path()).fileName(),
                                     ImportSource::describe(m_source->format()));
-    m_importWindow = new frmImport(source, m_plan);
-    connect(m_importWindow, &frmImport::importRequested, this, &VaultExchange::store);
-    // What was read goes with its window (a later import's window has a plan of its own).
-    connect(m_importWindow, &QObject::destroyed, this, [this, window = m_importWindow.data()] {
-        if (!m_importWindow || m_importWindow == window)
+    auto *window = new frmImport(source, m_plan);
+    m_importWindow = window;
+    connect(window, &frmImport::importRequested, this, &VaultExchange::store);
+    // What was read goes with its window; a later import's window has a plan of its own. (The
+    // window is only a QObject by now: it is compared as one.)
+    connect(window, &QObject::destroyed, this, [this](QObject *gone) {
+        if (gone == m_planWindow) {
+            m_planWindow = nullptr;
             wipePlan(m_plan);
+        }
     });
+    m_planWindow = window;
     Controls::centreOver(m_importWindow, &m_window);
     m_importWindow->show();
     m_importWindow->activateWindow();

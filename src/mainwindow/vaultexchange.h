@@ -57,4 +57,6 @@ private:
     ImportPlan m_plan;
     QPointer<frmDatabasePassword> m_passwordWindow;
     QPointer<frmImport> m_importWindow;
+    // The window m_plan belongs to, until it is gone.
+    const QObject *m_planWindow = nullptr;
 };

@@ -105,7 +105,7 @@ class AutoTypeRun(Run):
 
             self.step("Data > Auto-Type types the selected entry into the window before")
             self.desktop.click(d.find(d.find(main, "tree", "Entries"), "table cell", "ann"))
-            d.wait_for("Corvelle active", lambda: d.find(main, "tree", "Entries") is not None)
+            d.wait_for("Corvelle active", lambda: main.getState().contains(d.pyatspi.STATE_ACTIVE))
             self.desktop.key("ctrl+shift+v")
             self.expect_typed(ENTRIES[1], "ann's login from the menu")
 
