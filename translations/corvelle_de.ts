@@ -82,6 +82,14 @@
         <source>Auto-Type could not type the login.</source>
         <translation>Auto-Type konnte die Anmeldung nicht eintippen.</translation>
     </message>
+    <message>
+        <source>You must first select an entry to type.</source>
+        <translation>Wählen Sie zuerst einen Eintrag zum Eintippen aus.</translation>
+    </message>
+    <message>
+        <source>Types the selected login into the window you were in.</source>
+        <translation>Tippt die ausgewählte Anmeldung in das Fenster, in dem Sie waren.</translation>
+    </message>
 </context>
 <context>
     <name>BannerView</name>
@@ -557,14 +565,6 @@ Verwendet bei: %3</translation>
     <message>
         <source>Export...</source>
         <translation>Exportieren …</translation>
-    </message>
-    <message>
-        <source>You must first select an entry to type.</source>
-        <translation>Wählen Sie zuerst einen Eintrag zum Eintippen aus.</translation>
-    </message>
-    <message>
-        <source>Types the selected login into the window you were in.</source>
-        <translation>Tippt die ausgewählte Anmeldung in das Fenster, in dem Sie waren.</translation>
     </message>
     <message>
         <source>Auto-Type</source>

@@ -1,12 +1,16 @@
 #include "mainwindow/autotype.h"
 
+#include "mainwindow/entrycommands.h"
+#include "mainwindow/entrylistmodel.h"
 #include "mainwindow/frmautotype.h"
+#include "mainwindow/programsettings.h"
 #include "platform/platform.h"
 #include "vault/autotypematch.h"
 #include "vault/vault.h"
 #include "vault/websitematch.h"
 #include "widgets/controls.h"
 
+#include <QAction>
 #include <QTimer>
 #include <QWidget>
 
@@ -24,12 +28,19 @@ QKeySequence AutoType::defaultShortcut()
     return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A);
 }
 
-AutoType::AutoType(const Vault &vault, QWidget &window)
+AutoType::AutoType(const Vault &vault, EntryCommands &commands, const EntryListModel &list,
+                   QWidget &window, QAction &item)
     : QObject(&window)
     , m_vault(vault)
     , m_window(window)
+    , m_item(item)
 {
     connect(&desktop(), &AutoTypeDesktop::shortcutPressed, this, &AutoType::fromShortcut);
+    connect(&item, &QAction::triggered, this, [this, &commands, &list] {
+        if (const int row = commands.selectedRowOr(tr("You must first select an entry to type."));
+            row >= 0)
+            fromEntry(list.entryAt(row));
+    });
 }
 
 QString AutoType::unavailableText() const
@@ -39,13 +50,19 @@ QString AutoType::unavailableText() const
                             : tr("Auto-Type is not available on this desktop: %1").arg(reason);
 }
 
-QString AutoType::apply(const QKeySequence &shortcut, int delay)
+void AutoType::applySettings(const ProgramSettings &settings)
 {
-    m_delay = delay;
-    if (!unavailableText().isEmpty() || desktop().setShortcut(shortcut))
-        return {};
-    return tr("The Auto-Type shortcut %1 could not be set: %2")
-        .arg(shortcut.toString(QKeySequence::NativeText), desktop().shortcutProblem());
+    m_delay = settings.autoTypeDelay;
+    const QString unavailable = unavailableText();
+    m_item.setStatusTip(unavailable.isEmpty()
+                            ? tr("Types the selected login into the window you were in.")
+                            : unavailable);
+    const QKeySequence shortcut
+        = QKeySequence::fromString(settings.autoTypeShortcut, QKeySequence::PortableText);
+    if (unavailable.isEmpty() && !desktop().setShortcut(shortcut))
+        Q_EMIT status(
+            tr("The Auto-Type shortcut %1 could not be set: %2")
+                .arg(shortcut.toString(QKeySequence::NativeText), desktop().shortcutProblem()));
 }
 
 bool AutoType::refuseWhenUnavailable()
@@ -163,6 +180,12 @@ void AutoType::typeInto(AutoTypeDesktop::Window target, const Entry &entry)
                            break;
                        }
                    });
+}
+
+void AutoType::takeFocus(QWidget *window)
+{
+    if (window && window->isVisible() && desktop().knowsWindows())
+        desktop().activate(window->winId());
 }
 
 void AutoType::closeWindows()

@@ -8,7 +8,11 @@
 
 #include <optional>
 
+class EntryCommands;
+class EntryListModel;
+class QAction;
 class Vault;
+struct ProgramSettings;
 class frmAutoType;
 class QWidget;
 
@@ -25,20 +29,25 @@ public:
     static constexpr int DefaultDelay = 10;
     static QKeySequence defaultShortcut();
 
-    AutoType(const Vault &vault, QWidget &window);
+    // item is Data > Auto-Type, which types the entry selected in the list.
+    AutoType(const Vault &vault, EntryCommands &commands, const EntryListModel &list,
+             QWidget &window, QAction &item);
 
     // Why Auto-Type cannot work on this desktop, said as the message box says it; empty where it
     // can.
     QString unavailableText() const;
-    // The shortcut taken from every window, and the pause between keys; why the shortcut could
-    // not be taken, or empty.
-    QString apply(const QKeySequence &shortcut, int delay);
+    // The shortcut taken from every window and the pause between keys, as the settings say;
+    // what the item's status tip says. Why the shortcut could not be taken goes on the status line.
+    void applySettings(const ProgramSettings &settings);
 
     void fromEntry(const Entry &entry);
     void fromShortcut();
     // The gate is passed (true) or shown again (false): a request from the shortcut waits.
     void setReady(bool ready);
     void closeWindows();
+    // Gives one of Corvelle's windows the focus at once, as the shortcut that asked for it was
+    // pressed in another program: a desktop may refuse a request made with an older time.
+    void takeFocus(QWidget *window);
     frmAutoType *chooser() const;
 
 Q_SIGNALS:
@@ -53,6 +62,7 @@ private:
 
     const Vault &m_vault;
     QWidget &m_window;
+    QAction &m_item;
     int m_delay = DefaultDelay;
     bool m_ready = false;
     bool m_typing = false;

@@ -106,17 +106,12 @@ Form1::Form1(Vault &vault, QWidget *parent)
     connect(m_exchange, &VaultExchange::status, this, &Form1::SetStatus);
     connect(mnuImport, &QAction::triggered, m_exchange, &VaultExchange::Import);
     connect(mnuExport, &QAction::triggered, m_exchange, &VaultExchange::Export);
-    m_autoType = new AutoType(vault, *this);
+    m_autoType = new AutoType(vault, *m_commands, *entryModel(), *this, *mnuAutoType);
     connect(m_autoType, &AutoType::status, this, &Form1::SetStatus);
-    connect(m_autoType, &AutoType::gateWanted, this, &Form1::bringForward);
+    connect(m_autoType, &AutoType::gateWanted, this,
+            [this] { m_autoType->takeFocus(bringForward()); });
     connect(m_requests, &OutsideRequests::readyChanged, m_autoType, &AutoType::setReady);
-    connect(mnuAutoType, &QAction::triggered, this, [this] {
-        if (const int row
-            = m_commands->selectedRowOr(tr("You must first select an entry to type."));
-            row >= 0)
-            m_autoType->fromEntry(entryModel()->entryAt(row));
-    });
-    applyAutoType();
+    m_autoType->applySettings(m_settings);
     m_browser = new BrowserAccess(vault, *m_commands, *this, this);
     connect(m_browser, &BrowserAccess::raise, this, &Form1::bringForward);
     connect(m_requests, &OutsideRequests::readyChanged, m_browser, &BrowserAccess::setReady);
@@ -257,7 +252,7 @@ void Form1::afterFormLoad()
     m_requests->setReady(true);
 }
 
-void Form1::bringForward()
+QWidget *Form1::bringForward()
 {
     QWidget *front = QApplication::activeModalWidget();
     if (!front)
@@ -266,6 +261,7 @@ void Form1::bringForward()
         front = m_gate && m_gate->isVisible() ? m_gate.data() : this;
     if (front->isVisible())
         Controls::bringForward(front);
+    return front;
 }
 
 void Form1::requestNewEntry()
@@ -311,24 +307,11 @@ void Form1::openSettings()
                         m_settings.save();
                         m_settings.apply();
                         m_browser->consent().remove(window->removedSites());
-                        applyAutoType();
+                        m_autoType->applySettings(m_settings);
                     });
             return window;
         },
         this);
-}
-
-void Form1::applyAutoType()
-{
-    const QString unavailable = m_autoType->unavailableText();
-    mnuAutoType->setStatusTip(unavailable.isEmpty()
-                                  ? tr("Types the selected login into the window you were in.")
-                                  : unavailable);
-    const QString problem = m_autoType->apply(
-        QKeySequence::fromString(m_settings.autoTypeShortcut, QKeySequence::PortableText),
-        m_settings.autoTypeDelay);
-    if (!problem.isEmpty())
-        SetStatus(problem);
 }
 
 void Form1::showVaultKind()

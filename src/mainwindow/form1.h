@@ -86,7 +86,7 @@ public:
     void closeGate();
 
     // Brings the program's front window forward: a box waiting for an answer, the gate, or this.
-    void bringForward();
+    QWidget *bringForward();
     // Opens the entry dialog for a new entry, or does so once the user is admitted (at start or
     // after a lock).
     void requestNewEntry();
@@ -127,8 +127,6 @@ private:
     void setTabOrder();
     // The windows this one opens (null where one is not open), the splash aside.
     QList<QWidget *> ownWindows() const;
-    // Takes the Auto-Type shortcut and delay of the settings.
-    void applyAutoType();
     void closeOtherWindows();
     void showHistory();
 
