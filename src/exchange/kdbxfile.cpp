@@ -1,11 +1,12 @@
 #include "exchange/kdbxfile.h"
 
+#include "exchange/kdbxcrypto.h"
+
 #include "vault/wipe.h"
 
 #include <QHash>
 #include <QXmlStreamReader>
 
-#include <argon2.h>
 #include <openssl/evp.h>
 #include <sodium.h>
 #include <zlib.h>
@@ -13,6 +14,8 @@
 #include <cstring>
 
 namespace {
+
+using namespace KdbxCrypto;
 
 // The XML a database holds, unpacked; far above any real one.
 constexpr qsizetype MostXml = qsizetype(512) << 20;
@@ -25,42 +28,6 @@ const QByteArray AesKdf = QByteArray::fromHex("c9d9f39a628a4460bf740d08c18a4fea"
 const QByteArray AesKdf4 = QByteArray::fromHex("7c02bb8279a74ac0927d114a00648238");
 const QByteArray Argon2d = QByteArray::fromHex("ef636ddf8c29444b91f7a9a403e30a0c");
 const QByteArray Argon2id = QByteArray::fromHex("9e298b1956db4773b23dfc3ec6f0a1e6");
-
-QByteArray sha256(const QByteArray &data)
-{
-    QByteArray hash(crypto_hash_sha256_BYTES, '\0');
-    crypto_hash_sha256(reinterpret_cast<unsigned char *>(hash.data()),
-                       reinterpret_cast<const unsigned char *>(data.constData()),
-                       quint64(data.size()));
-    return hash;
-}
-
-QByteArray sha512(const QByteArray &data)
-{
-    QByteArray hash(crypto_hash_sha512_BYTES, '\0');
-    crypto_hash_sha512(reinterpret_cast<unsigned char *>(hash.data()),
-                       reinterpret_cast<const unsigned char *>(data.constData()),
-                       quint64(data.size()));
-    return hash;
-}
-
-QByteArray hmacSha256(const QByteArray &key, const QByteArray &data)
-{
-    crypto_auth_hmacsha256_state state;
-    crypto_auth_hmacsha256_init(&state, reinterpret_cast<const unsigned char *>(key.constData()),
-                                size_t(key.size()));
-    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char *>(data.constData()),
-                                  quint64(data.size()));
-    QByteArray mac(crypto_auth_hmacsha256_BYTES, '\0');
-    crypto_auth_hmacsha256_final(&state, reinterpret_cast<unsigned char *>(mac.data()));
-    return mac;
-}
-
-bool sameBytes(const QByteArray &a, const QByteArray &b)
-{
-    return a.size() == b.size()
-        && sodium_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
-}
 
 QByteArray littleEndian64(quint64 value)
 {
@@ -231,92 +198,6 @@ bool readHeader(const QByteArray &data, Header *header, QString *error)
     }
 }
 
-bool aesKdf(const QByteArray &key, const QByteArray &seed, quint64 rounds, quint64 mostRounds,
-            QByteArray *out, QString *error)
-{
-    if (seed.size() != 32) {
-        *error = u"its key derivation settings are damaged"_qs;
-        return false;
-    }
-    if (rounds > mostRounds) {
-        *error = QStringLiteral("it asks for %1 rounds of key derivation, more than any database "
-                                "Corvelle opens")
-                     .arg(rounds);
-        return false;
-    }
-    QByteArray block = key;
-    EVP_CIPHER_CTX *context = EVP_CIPHER_CTX_new();
-    bool done = context
-        && EVP_EncryptInit_ex(context, EVP_aes_256_ecb(), nullptr,
-                              reinterpret_cast<const unsigned char *>(seed.constData()), nullptr)
-            == 1
-        && EVP_CIPHER_CTX_set_padding(context, 0) == 1;
-    auto *bytes = reinterpret_cast<unsigned char *>(block.data());
-    for (quint64 round = 0; done && round < rounds; ++round) {
-        int written = 0;
-        done = EVP_EncryptUpdate(context, bytes, &written, bytes, 32) == 1;
-    }
-    EVP_CIPHER_CTX_free(context);
-    if (!done) {
-        *error = u"the key could not be derived"_qs;
-        return false;
-    }
-    *out = sha256(block);
-    wipe(block);
-    return true;
-}
-
-bool argon2Kdf(const QByteArray &key, const QHash<QString, QByteArray> &settings, argon2_type type,
-               const KdbxFile::Limits &limits, QByteArray *out, QString *error)
-{
-    const QByteArray salt = settings.value(u"S"_qs);
-    const quint32 lanes = numberOf<quint32>(settings.value(u"P"_qs));
-    const quint64 memory = numberOf<quint64>(settings.value(u"M"_qs));
-    const quint64 iterations = numberOf<quint64>(settings.value(u"I"_qs));
-    const quint32 version = numberOf<quint32>(settings.value(u"V"_qs));
-    if (salt.isEmpty() || lanes == 0 || iterations == 0 || memory < 8 * 1024
-        || (version != 0x10 && version != 0x13)) {
-        *error = u"its key derivation settings are damaged"_qs;
-        return false;
-    }
-    if (memory > limits.argon2Memory || iterations > limits.argon2Iterations
-        || lanes > limits.argon2Lanes) {
-        *error = u"its key derivation asks for more memory or time than any database Corvelle "
-                 "opens"_qs;
-        return false;
-    }
-    QByteArray password = key;
-    QByteArray secret = settings.value(u"K"_qs);
-    QByteArray associated = settings.value(u"A"_qs);
-    QByteArray saltCopy = salt;
-    out->resize(32);
-    argon2_context context {};
-    context.out = reinterpret_cast<uint8_t *>(out->data());
-    context.outlen = 32;
-    context.pwd = reinterpret_cast<uint8_t *>(password.data());
-    context.pwdlen = uint32_t(password.size());
-    context.salt = reinterpret_cast<uint8_t *>(saltCopy.data());
-    context.saltlen = uint32_t(saltCopy.size());
-    context.secret = secret.isEmpty() ? nullptr : reinterpret_cast<uint8_t *>(secret.data());
-    context.secretlen = uint32_t(secret.size());
-    context.ad = associated.isEmpty() ? nullptr : reinterpret_cast<uint8_t *>(associated.data());
-    context.adlen = uint32_t(associated.size());
-    context.t_cost = uint32_t(iterations);
-    context.m_cost = uint32_t(memory / 1024);
-    context.lanes = lanes;
-    context.threads = lanes;
-    context.version = version;
-    context.flags = ARGON2_DEFAULT_FLAGS;
-    const int result = argon2_ctx(&context, type);
-    wipe(password);
-    if (result != ARGON2_OK) {
-        *error = QStringLiteral("the key could not be derived: %1")
-                     .arg(QString::fromUtf8(argon2_error_message(result)));
-        return false;
-    }
-    return true;
-}
-
 bool transformKey(const Header &header, const QByteArray &composite, const KdbxFile::Limits &limits,
                   QByteArray *out, QString *error)
 {
@@ -327,10 +208,10 @@ bool transformKey(const Header &header, const QByteArray &composite, const KdbxF
     if (kdf == AesKdf || kdf == AesKdf4)
         return aesKdf(composite, header.kdf.value(u"S"_qs),
                       numberOf<quint64>(header.kdf.value(u"R"_qs)), limits.aesRounds, out, error);
-    if (kdf == Argon2d)
-        return argon2Kdf(composite, header.kdf, Argon2_d, limits, out, error);
-    if (kdf == Argon2id)
-        return argon2Kdf(composite, header.kdf, Argon2_id, limits, out, error);
+    if (kdf == Argon2d || kdf == Argon2id)
+        return argon2Kdf(composite, header.kdf, kdf == Argon2id,
+                         { limits.argon2Memory, limits.argon2Iterations, limits.argon2Lanes }, out,
+                         error);
     *error = u"it uses a key derivation Corvelle does not know"_qs;
     return false;
 }
@@ -489,50 +370,6 @@ bool readHmacBlocks(const QByteArray &data, qsizetype start, const QByteArray &h
 }
 
 } // namespace
-
-ProtectedStream::ProtectedStream(Cipher cipher, const QByteArray &key)
-    : m_cipher(cipher)
-{
-    if (cipher == Cipher::Salsa20) {
-        m_key = sha256(key);
-        m_nonce = QByteArray::fromHex("e830094b97205d2a");
-    } else if (cipher == Cipher::ChaCha20) {
-        QByteArray hash = sha512(key);
-        m_key = hash.left(32);
-        m_nonce = hash.mid(32, 12);
-        wipe(hash);
-    }
-}
-
-ProtectedStream::~ProtectedStream()
-{
-    wipe(m_key);
-    wipe(m_block);
-}
-
-QByteArray ProtectedStream::apply(const QByteArray &value)
-{
-    QByteArray result = value;
-    if (m_cipher == Cipher::None)
-        return result;
-    for (qsizetype i = 0; i < result.size(); ++i) {
-        if (m_used == 64) {
-            m_block = QByteArray(64, '\0');
-            auto *block = reinterpret_cast<unsigned char *>(m_block.data());
-            const auto *key = reinterpret_cast<const unsigned char *>(m_key.constData());
-            const auto *nonce = reinterpret_cast<const unsigned char *>(m_nonce.constData());
-            if (m_cipher == Cipher::Salsa20)
-                crypto_stream_salsa20_xor_ic(block, block, 64, nonce, m_blockIndex, key);
-            else
-                crypto_stream_chacha20_ietf_xor_ic(block, block, 64, nonce, uint32_t(m_blockIndex),
-                                                   key);
-            ++m_blockIndex;
-            m_used = 0;
-        }
-        result[i] = char(result[i] ^ m_block[m_used++]);
-    }
-    return result;
-}
 
 namespace KdbxFile {
 
