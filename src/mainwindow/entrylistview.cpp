@@ -10,7 +10,7 @@ EntryListView::EntryListView(QWidget *parent)
     , m_model(new EntryListModel(this))
     , m_filter(new EntryFilter(m_model, this))
 {
-    setModel(m_filter);
+    setModel(m_model);
     // The skin's colour pass knows the list by the name of its kind.
     setProperty("controlType", QStringLiteral("ListView"));
     setRootIsDecorated(false);
@@ -33,12 +33,80 @@ EntryListView::EntryListView(QWidget *parent)
     });
 }
 
+void EntryListView::setFindText(const QString &text)
+{
+    if (text.isEmpty() == (model() == m_model)) {
+        m_filter->setText(text);
+        return;
+    }
+    m_filter->setText(text);
+    showModel(text.isEmpty() ? static_cast<QAbstractItemModel *>(m_model) : m_filter);
+}
+
+void EntryListView::setSearchingPasswords(bool searching)
+{
+    m_filter->setSearchingPasswords(searching);
+}
+
+void EntryListView::showModel(QAbstractItemModel *shown)
+{
+    rememberSelection();
+    const QByteArray columns = header()->saveState();
+    QItemSelectionModel *previous = selectionModel();
+    setModel(shown);
+    delete previous;
+    header()->restoreState(columns);
+    restoreSelection();
+    // After the view's and its selection's own: a reset clears the selection before these bring
+    // it back.
+    for (const QMetaObject::Connection &connection : std::exchange(m_followingFilter, {}))
+        disconnect(connection);
+    if (shown == m_filter) {
+        m_followingFilter = { connect(m_filter, &QAbstractItemModel::modelAboutToBeReset, this,
+                                      &EntryListView::rememberSelection),
+                              connect(m_filter, &QAbstractItemModel::modelReset, this,
+                                      &EntryListView::restoreSelection) };
+    }
+}
+
+void EntryListView::rememberSelection()
+{
+    m_selectedIds.clear();
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        m_selectedIds.append(m_model->idAt(rowOf(index)));
+    const QModelIndex current = currentIndex();
+    m_currentId = current.isValid() ? m_model->idAt(rowOf(current)) : 0;
+}
+
+void EntryListView::restoreSelection()
+{
+    QItemSelection selection;
+    for (const quint64 id : std::as_const(m_selectedIds)) {
+        const QModelIndex shown = shownIndex(m_model->rowOf(id));
+        if (shown.isValid())
+            selection.select(shown, shown);
+    }
+    const QModelIndex current
+        = m_currentId ? shownIndex(m_model->rowOf(m_currentId)) : QModelIndex();
+    if (current.isValid())
+        selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(selection,
+                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_selectedIds.clear();
+    m_currentId = 0;
+}
+
+int EntryListView::rowOf(const QModelIndex &shown) const
+{
+    return shown.model() == m_filter ? m_filter->mapToSource(shown).row() : shown.row();
+}
+
 int EntryListView::selectedRow() const
 {
     // The filter keeps the list's order: the first shown is the first in the list.
     int first = -1;
     for (const QModelIndex &index : selectionModel()->selectedRows()) {
-        const int row = m_filter->mapToSource(index).row();
+        const int row = rowOf(index);
         if (first < 0 || row < first)
             first = row;
     }
@@ -47,7 +115,10 @@ int EntryListView::selectedRow() const
 
 QModelIndex EntryListView::shownIndex(int row) const
 {
-    return m_filter->mapFromSource(m_model->index(row, 0));
+    if (row < 0)
+        return {};
+    const QModelIndex listed = m_model->index(row, 0);
+    return model() == m_filter ? m_filter->mapFromSource(listed) : listed;
 }
 
 bool EntryListView::isRowSelected(int row) const
@@ -69,12 +140,12 @@ void EntryListView::setRowSelected(int row, bool selected)
 
 int EntryListView::shownCount() const
 {
-    return m_filter->rowCount();
+    return model()->rowCount();
 }
 
 int EntryListView::onlyShownRow() const
 {
-    return m_filter->rowCount() == 1 ? m_filter->mapToSource(m_filter->index(0, 0)).row() : -1;
+    return model()->rowCount() == 1 ? rowOf(model()->index(0, 0)) : -1;
 }
 
 void EntryListView::scrollToRow(int row)

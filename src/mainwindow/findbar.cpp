@@ -47,17 +47,15 @@ FindBar::FindBar(EntryListView &list, QWidget *parent)
         Q_EMIT passwordWanted();
     });
     connect(chkFindPasswords, &QCheckBox::toggled, this, [this](bool searching) {
-        m_list.filter()->setSearchingPasswords(searching);
+        m_list.setSearchingPasswords(searching);
         textChanged();
     });
     connect(cmdCloseFind, &QToolButton::clicked, this, &FindBar::close);
     // The count follows changes saved while finding.
-    for (const auto signal :
-         { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
-        connect(m_list.filter(), signal, this, [this] {
-            if (isVisible() && !txtFind->text().isEmpty())
-                textChanged();
-        });
+    connect(m_list.filter(), &QAbstractItemModel::modelReset, this, [this] {
+        if (isVisible() && !txtFind->text().isEmpty())
+            countFound();
+    });
 }
 
 void FindBar::open()
@@ -73,14 +71,19 @@ void FindBar::open()
 void FindBar::close()
 {
     txtFind->clear();
-    m_list.filter()->setText(QString());
+    m_list.setFindText(QString());
     hide();
     Q_EMIT closed();
 }
 
 void FindBar::textChanged()
 {
-    m_list.filter()->setText(txtFind->text());
+    m_list.setFindText(txtFind->text());
+    countFound();
+}
+
+void FindBar::countFound()
+{
     if (txtFind->text().isEmpty())
         return;
     // Out of all the entries, not only those the list holds rows for.

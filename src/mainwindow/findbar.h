@@ -42,6 +42,7 @@ protected:
 
 private:
     void textChanged();
+    void countFound();
 
     EntryListView &m_list;
 };

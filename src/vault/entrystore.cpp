@@ -2,7 +2,7 @@
 
 #include "vault/cipher.h"
 #include "vault/codepage1252.h"
-#include "vault/processguard.h"
+#include "vault/guardedmemory.h"
 #include "vault/sealedvault.h"
 #include "vault/vaultfile.h"
 
@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,59 +41,9 @@ void flipInto(char *target, const char *source, size_t size)
         target[i] = char(uchar(source[i]) ^ 0x80);
 }
 
-size_t pageSize()
-{
-    static const size_t size = size_t(::sysconf(_SC_PAGESIZE));
-    return size;
-}
-
-size_t mappedSize(size_t bytes)
-{
-    const size_t page = pageSize();
-    return (bytes + page - 1) / page * page;
-}
-
-// Guarded memory: a mapping of its own between two pages that cannot be touched, left out of core
-// files, locked against swapping where the system allows, and wiped before it goes. It is locked
-// by lock() once it is filled: locking a fresh mapping clears every page of it first, once more
-// than filling it does, which a large vault would feel.
-char *allocate(size_t bytes)
-{
-    const size_t page = pageSize();
-    const size_t size = mappedSize(bytes);
-    void *base = ::mmap(nullptr, size + 2 * page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (base == MAP_FAILED)
-        endOutOfMemory();
-    char *memory = static_cast<char *>(base) + page;
-    if (::mprotect(memory, size, PROT_READ | PROT_WRITE) != 0)
-        endOutOfMemory();
-    ::madvise(memory, size, MADV_DONTDUMP);
-    return memory;
-}
-
-bool lockingMemory = true;
-
-void lock(char *memory, size_t bytes)
-{
-    // Best effort: where the system allows no more locked memory, the entries are still kept.
-    if (memory && lockingMemory)
-        ::mlock(memory, mappedSize(bytes));
-}
-
-void (*releaseObserver)(const char *memory, size_t bytes) = nullptr;
-
-void release(char *memory, size_t bytes)
-{
-    if (!memory)
-        return;
-    const size_t page = pageSize();
-    const size_t size = mappedSize(bytes);
-    sodium_memzero(memory, bytes);
-    if (releaseObserver)
-        releaseObserver(memory, bytes);
-    ::munlock(memory, size);
-    ::munmap(memory - page, size + 2 * page);
-}
+using GuardedMemory::allocate;
+using GuardedMemory::lock;
+using GuardedMemory::release;
 
 } // namespace
 
@@ -189,12 +138,12 @@ constexpr size_t HashSeed = 0x5eed;
 
 void EntryStore::setReleaseObserver(void (*observer)(const char *memory, size_t bytes))
 {
-    releaseObserver = observer;
+    GuardedMemory::setReleaseObserver(observer);
 }
 
 void EntryStore::setLockingMemory(bool locking)
 {
-    lockingMemory = locking;
+    GuardedMemory::setLocking(locking);
 }
 
 size_t EntryStore::contentHash(QByteArrayView data)

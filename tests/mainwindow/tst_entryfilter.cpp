@@ -1,5 +1,8 @@
 #include "mainwindow/entryfilter.h"
 #include "mainwindow/entrylistmodel.h"
+#include "mainwindow/entrylistview.h"
+
+#include <QHeaderView>
 
 #include <QTest>
 
@@ -12,6 +15,7 @@ class tst_EntryFilter : public QObject
 private Q_SLOTS:
     void findsAsTheUserMeans_data();
     void findsAsTheUserMeans();
+    void theListKeepsItsSelectionAndColumns();
 };
 
 namespace {
@@ -63,6 +67,47 @@ void tst_EntryFilter::findsAsTheUserMeans()
     // Sorting the list keeps what is shown, in the new order.
     model.setSortState(true, EntryListModel::UsernameColumn, Qt::DescendingOrder);
     QCOMPARE(filter.rowCount(), shown.size());
+}
+
+void tst_EntryFilter::theListKeepsItsSelectionAndColumns()
+{
+    // Without a text the list shows its model itself; with one, the filter. Either way the
+    // selection and the column widths stay, through sorting and removing while filtered.
+    EntryListView list;
+    list.entryModel()->appendEntries(entries);
+    list.header()->resizeSection(0, 123);
+    QCOMPARE(list.model(), list.entryModel());
+    list.setRowSelected(3, true);
+    list.setCurrentIndex(list.entryModel()->index(3, 0));
+
+    list.setFindText(u"example"_qs);
+    QCOMPARE(list.model(), list.filter());
+    QCOMPARE(list.shownCount(), 2);
+    QCOMPARE(list.selectedRow(), 3);
+    QCOMPARE(list.header()->sectionSize(0), 123);
+    list.setFindText(u"exam"_qs);
+    QCOMPARE(list.selectedRow(), 3);
+
+    // carol moves to the top when sorted by user name, descending: zoë, Émile, carol, BOB.
+    list.sortRows(true, EntryListModel::UsernameColumn, Qt::DescendingOrder);
+    const int carol = list.entryModel()->rowOfEntry(entries[3]);
+    QCOMPARE(list.selectedRow(), carol);
+    QCOMPARE(list.shownCount(), 2);
+    list.entryModel()->removeEntry(list.entryModel()->rowOfEntry(entries[0]));
+    QCOMPARE(list.shownCount(), 1);
+    QCOMPARE(list.onlyShownRow(), list.entryModel()->rowOfEntry(entries[3]));
+    QCOMPARE(list.selectedRow(), list.entryModel()->rowOfEntry(entries[3]));
+    // A row that does not hold the text is not shown, and not selected.
+    list.setRowSelected(list.entryModel()->rowOfEntry(entries[2]), true);
+    QCOMPARE(list.selectedRow(), list.entryModel()->rowOfEntry(entries[3]));
+
+    list.setFindText(QString());
+    QCOMPARE(list.model(), list.entryModel());
+    QCOMPARE(list.shownCount(), 3);
+    QCOMPARE(list.selectedRow(), list.entryModel()->rowOfEntry(entries[3]));
+    QCOMPARE(list.currentIndex().row(), list.entryModel()->rowOfEntry(entries[3]));
+    QCOMPARE(list.header()->sectionSize(0), 123);
+    QVERIFY(list.header()->isSortIndicatorShown());
 }
 
 QTEST_MAIN(tst_EntryFilter)
