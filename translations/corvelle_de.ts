@@ -1899,6 +1899,15 @@ Bitte geben Sie ein Passwort ein, das Sie nicht vergessen.</translation>
         <source>The report could not be written to &quot;%1&quot;: %2</source>
         <translation>Der Bericht konnte nicht nach „%1“ geschrieben werden: %2</translation>
     </message>
+    <message>
+        <source>en_US</source>
+        <comment>the locale whose way of writing numbers the report uses</comment>
+        <translation>de_DE</translation>
+    </message>
+    <message>
+        <source>Checked %1 of %2 passwords</source>
+        <translation>%1 von %2 Passwörtern geprüft</translation>
+    </message>
 </context>
 <context>
     <name>frmRestore</name>

@@ -1,7 +1,9 @@
 #include "mainwindow/frmreport.h"
 
 #include "platform/platform.h"
+#include "vault/codepage1252.h"
 #include "vault/passwordaudit.h"
+#include "vault/strengthestimates.h"
 #include "vault/vault.h"
 #include "widgets/controls.h"
 #include "widgets/windowfont.h"
@@ -12,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTreeWidget>
@@ -75,6 +78,9 @@ frmReport::frmReport(const Vault &vault, std::function<void(int)> open)
     lstReport->setUniformRowHeights(true);
     lstReport->header()->setStretchLastSection(true);
 
+    lblProgress = new QLabel;
+    lblProgress->setObjectName(QStringLiteral("lblProgress"));
+
     cmdExport = Controls::button(tr("Export..."), "cmdExport");
     cmdClose = Controls::button(tr("Close"), "cmdClose");
     auto *top = new QHBoxLayout;
@@ -85,6 +91,7 @@ frmReport::frmReport(const Vault &vault, std::function<void(int)> open)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(lstReport, 1);
+    layout->addWidget(lblProgress);
     layout->addLayout(buttons);
     resize(640, 400);
 
@@ -93,28 +100,70 @@ frmReport::frmReport(const Vault &vault, std::function<void(int)> open)
             [this](QTreeWidgetItem *item) { m_open(item->data(0, Qt::UserRole).toInt()); });
     connect(cmdExport, &QPushButton::clicked, this, &frmReport::exportReport);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    fill();
+
+    m_estimates = std::make_unique<StrengthEstimates>(vault.store(), vault.strengthCache());
+    connect(m_estimates.get(), &StrengthEstimates::checkedRows, this,
+            [this](qsizetype first, qsizetype last) {
+                m_known.emplace_back(first, last);
+                addRows(first, last);
+                showProgress();
+            });
+    connect(m_estimates.get(), &StrengthEstimates::finished, this, [this] {
+        showProgress();
+        cmdExport->setEnabled(true);
+        for (int column = 0; column < 2; ++column)
+            lstReport->resizeColumnToContents(column);
+        Q_EMIT completed();
+    });
+    // A report of part of the entries is not written out.
+    cmdExport->setEnabled(false);
+    showProgress();
+}
+
+frmReport::~frmReport() = default;
+
+bool frmReport::isComplete() const
+{
+    return m_estimates->isFinished();
+}
+
+void frmReport::showProgress()
+{
+    // Numbers as the program's language writes them: "12,000" in English.
+    const QLocale locale(tr("en_US", "the locale whose way of writing numbers the report uses"));
+    lblProgress->setText(
+        tr("Checked %1 of %2 passwords")
+            .arg(locale.toString(m_estimates->checked()), locale.toString(m_estimates->total())));
 }
 
 void frmReport::fill()
 {
     lstReport->clear();
-    const EntryStore &store = m_vault.store();
-    const auto findings = PasswordAudit::audit(
-        store, m_vault.MasterPassword(), PasswordStrength::Level(cboWeakBelow->currentIndex()));
+    for (const auto &[first, last] : m_known)
+        addRows(first, last);
+}
+
+void frmReport::addRows(qsizetype first, qsizetype last)
+{
+    const EntryStore &store = m_estimates->entries();
+    const QByteArray master = Codepage1252::encode(m_vault.MasterPassword());
+    const auto weakBelow = PasswordStrength::Level(cboWeakBelow->currentIndex());
     QList<QTreeWidgetItem *> items;
-    for (const PasswordAudit::Finding &finding : findings) {
-        auto *item = new QTreeWidgetItem({ store.text(finding.row, EntryStore::Username),
-                                           store.text(finding.row, EntryStore::Location),
-                                           finding.reasons.join(QStringLiteral("; ")) });
-        item->setData(0, Qt::UserRole, int(finding.row));
+    for (qsizetype row = first; row < last; ++row) {
+        const QStringList reasons = PasswordAudit::reasons(
+            store, row, m_estimates->level(row) < weakBelow, m_estimates->sharing(row),
+            master.isEmpty() ? QByteArrayView() : QByteArrayView(master));
+        if (reasons.isEmpty())
+            continue;
+        auto *item = new QTreeWidgetItem({ store.text(row, EntryStore::Username),
+                                           store.text(row, EntryStore::Location),
+                                           reasons.join(QStringLiteral("; ")) });
+        item->setData(0, Qt::UserRole, int(row));
         items.append(item);
     }
     lstReport->addTopLevelItems(items);
-    if (!items.isEmpty())
+    if (!lstReport->currentItem() && lstReport->topLevelItemCount() > 0)
         lstReport->setCurrentItem(lstReport->topLevelItem(0));
-    for (int column = 0; column < 2; ++column)
-        lstReport->resizeColumnToContents(column);
 }
 
 QByteArray frmReport::csv() const

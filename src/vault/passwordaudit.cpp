@@ -49,6 +49,23 @@ std::vector<char> weakness(const EntryStore &entries, PasswordStrength::Level we
 
 } // namespace
 
+QStringList reasons(const EntryStore &entries, qsizetype row, bool weak, qsizetype sharing,
+                    QByteArrayView master)
+{
+    const QByteArrayView password = entries.bytes(row, EntryStore::Password);
+    QStringList reasons;
+    if (weak)
+        reasons.append(QCoreApplication::translate("PasswordAudit", "weak"));
+    if (sharing > 1)
+        reasons.append(QCoreApplication::translate("PasswordAudit", "reused by %n entries", nullptr,
+                                                   int(sharing)));
+    if (!master.isNull() && password == master)
+        reasons.append(QCoreApplication::translate("PasswordAudit", "same as the master password"));
+    if (entries.bytes(row, EntryStore::Location).isEmpty())
+        reasons.append(QCoreApplication::translate("PasswordAudit", "no location"));
+    return reasons;
+}
+
 QList<Finding> audit(const EntryStore &entries, const QString &masterPassword,
                      PasswordStrength::Level weakBelow)
 {
@@ -61,17 +78,9 @@ QList<Finding> audit(const EntryStore &entries, const QString &masterPassword,
     QList<Finding> findings;
     for (qsizetype row = 0; row < entries.count(); ++row) {
         const QByteArrayView password = entries.bytes(row, EntryStore::Password);
-        Finding finding { row, {} };
-        if (weak[size_t(row)])
-            finding.reasons.append(QCoreApplication::translate("PasswordAudit", "weak"));
-        if (const qsizetype shared = sharing.value(password); shared > 1)
-            finding.reasons.append(QCoreApplication::translate(
-                "PasswordAudit", "reused by %n entries", nullptr, int(shared)));
-        if (!masterPassword.isEmpty() && password == master)
-            finding.reasons.append(
-                QCoreApplication::translate("PasswordAudit", "same as the master password"));
-        if (entries.bytes(row, EntryStore::Location).isEmpty())
-            finding.reasons.append(QCoreApplication::translate("PasswordAudit", "no location"));
+        Finding finding { row,
+                          reasons(entries, row, weak[size_t(row)], sharing.value(password),
+                                  masterPassword.isEmpty() ? QByteArrayView() : master) };
         if (!finding.reasons.isEmpty())
             findings.append(finding);
     }

@@ -19,6 +19,11 @@ struct Finding
     QStringList reasons;
 };
 
+// What the row has to fix: weak says whether its password is below the strength asked for,
+// sharing how many entries have it (the row's own included), master the master password's bytes.
+QStringList reasons(const EntryStore &entries, qsizetype row, bool weak, qsizetype sharing,
+                    QByteArrayView master);
+
 // The entries with something to fix, in the store's order. zxcvbn's estimates are made on
 // threads of their own, a share of the entries each.
 QList<Finding> audit(const EntryStore &entries, const QString &masterPassword,

@@ -46,6 +46,7 @@ void Vault::lock()
     m_session.wipeKey();
     wipe(m_masterPassword);
     m_entries.clear();
+    m_strengths.wipe();
     m_admitted = false;
     m_locked = true;
     Q_EMIT entriesReplaced();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vault/entrychange.h"
+#include "vault/strengthestimates.h"
 #include "vault/vaultmerge.h"
 #include "vault/vaultsession.h"
 
@@ -80,6 +81,8 @@ public:
     // Whether the user has been admitted with the master password.
     bool isAdmitted() const { return m_admitted; }
     const EntryStore &store() const { return m_entries; }
+    // The password report's estimates of this session, wiped by a lock.
+    StrengthCache &strengthCache() const { return m_strengths; }
     // Counts the times the entries were put in another order, or replaced, other than by a change
     // of one entry: while it stays the same, a change undone in reverse finds every row where it
     // left it.
@@ -201,6 +204,7 @@ private:
     VaultSession m_session;
     QString m_masterPassword;
     EntryStore m_entries;
+    mutable StrengthCache m_strengths;
     quint64 m_orderGeneration = 0;
     bool m_admitted = false;
     bool m_locked = false;

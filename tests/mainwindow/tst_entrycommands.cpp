@@ -751,6 +751,10 @@ void tst_EntryCommands::reportListsWithoutPasswords()
     frmReport *report = VaultFixture::shownWindow<frmReport>();
     QVERIFY(report);
     QCOMPARE(report->windowTitle(), u"Password Report"_qs);
+    // It opens at once and fills as the estimates come; Export waits for all of them.
+    QTRY_VERIFY(report->isComplete());
+    QCOMPARE(report->lblProgress->text(), u"Checked 4 of 4 passwords"_qs);
+    QVERIFY(report->cmdExport->isEnabled());
     QMap<QString, QString> reasons;
     for (int i = 0; i < report->lstReport->topLevelItemCount(); ++i)
         reasons[report->lstReport->topLevelItem(i)->text(0)]

@@ -1,6 +1,8 @@
 #include "vault/entrystore.h"
 #include "vault/passwordaudit.h"
+#include "vault/strengthestimates.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 // The report's findings: every reason at once, groups of a reused password with duplicates, and
@@ -11,6 +13,7 @@ class tst_PasswordAudit : public QObject
 
 private Q_SLOTS:
     void findsEveryReason();
+    void estimatesOnWorkersAsZxcvbnDoes();
 };
 
 void tst_PasswordAudit::findsEveryReason()
@@ -46,5 +49,76 @@ void tst_PasswordAudit::findsEveryReason()
              QStringList { u"weak"_qs });
 }
 
-QTEST_APPLESS_MAIN(tst_PasswordAudit)
+namespace {
+
+// Runs the estimates to the end; every row must be told of exactly once.
+void runToEnd(StrengthEstimates &estimates)
+{
+    std::vector<int> told(size_t(estimates.total()), 0);
+    QObject::connect(&estimates, &StrengthEstimates::checkedRows,
+                     [&told](qsizetype first, qsizetype last) {
+                         for (qsizetype row = first; row < last; ++row)
+                             ++told[size_t(row)];
+                     });
+    QSignalSpy finished(&estimates, &StrengthEstimates::finished);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(std::count(told.begin(), told.end(), 1), qsizetype(told.size()));
+    QVERIFY(estimates.isFinished());
+}
+
+} // namespace
+
+void tst_PasswordAudit::estimatesOnWorkersAsZxcvbnDoes()
+{
+    // Several shares of rows, on as many workers as there are; passwords shared in threes, and
+    // user names that make a password guessable.
+    QList<Entry> entries;
+    for (int i = 0; i < 700; ++i) {
+        const QString user = u"user%1"_qs.arg(i % 50);
+        const QString password = i % 7 == 0 ? user + u"2024"_qs : u"pw-%1-x!Q"_qs.arg(i / 3);
+        entries.append({ user, password, i % 11 ? u"site%1.example"_qs.arg(i) : QString() });
+    }
+    EntryStore store = EntryStore::fromEntries(entries);
+    StrengthCache cache;
+    {
+        StrengthEstimates estimates(store, cache);
+        runToEnd(estimates);
+        QCOMPARE(estimates.estimated(), store.count());
+        QHash<QString, qsizetype> sharing;
+        for (const Entry &entry : entries)
+            ++sharing[entry.password];
+        for (qsizetype row = 0; row < store.count(); ++row) {
+            const Entry &entry = entries[row];
+            QCOMPARE(estimates.level(row),
+                     PasswordStrength::estimate(entry.password, { entry.username, entry.location })
+                         .level);
+            QCOMPARE(estimates.sharing(row), sharing[entry.password]);
+        }
+    }
+    // Opened again, every level comes from the cache; a changed entry alone is estimated anew,
+    // and a lock's wipe forgets them all.
+    {
+        StrengthEstimates again(store, cache);
+        runToEnd(again);
+        QCOMPARE(again.estimated(), 0);
+    }
+    store.replace(5, { u"someone"_qs, u"password"_qs, u"x.example"_qs });
+    {
+        StrengthEstimates changed(store, cache);
+        runToEnd(changed);
+        QCOMPARE(changed.estimated(), 1);
+        QCOMPARE(changed.level(5), PasswordStrength::Level::VeryWeak);
+    }
+    cache.wipe();
+    QCOMPARE(cache.count(), 0);
+    {
+        // Going away before the end stops the workers.
+        StrengthEstimates stopped(store, cache);
+    }
+    StrengthEstimates afresh(store, cache);
+    runToEnd(afresh);
+    QCOMPARE(afresh.estimated(), store.count());
+}
+
+QTEST_GUILESS_MAIN(tst_PasswordAudit)
 #include "tst_passwordaudit.moc"

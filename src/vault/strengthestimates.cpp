@@ -1,0 +1,167 @@
+#include "vault/strengthestimates.h"
+
+#include <sodium.h>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// Rows per share: few enough that a share is told of every few milliseconds, many enough that
+// telling costs nothing next to estimating.
+constexpr qsizetype Share = 256;
+
+QByteArray freshKey()
+{
+    QByteArray key(crypto_shorthash_siphashx24_KEYBYTES, Qt::Uninitialized);
+    randombytes_buf(key.data(), size_t(key.size()));
+    return key;
+}
+
+} // namespace
+
+StrengthCache::StrengthCache()
+    : m_key(freshKey())
+{ }
+
+StrengthCache::~StrengthCache()
+{
+    wipe();
+}
+
+void StrengthCache::wipe()
+{
+    sodium_memzero(m_key.data(), size_t(m_key.size()));
+    m_levels.clear();
+    m_levels.squeeze();
+    m_key = freshKey();
+}
+
+StrengthEstimates::StrengthEstimates(const EntryStore &entries, StrengthCache &cache,
+                                     QObject *parent)
+    : QObject(parent)
+    , m_entries(entries.copy())
+    , m_cache(cache)
+    , m_known(cache.m_levels)
+    , m_key(cache.m_key)
+    , m_levels(size_t(m_entries.count()), -1)
+    , m_fingerprints(size_t(m_entries.count()))
+    , m_estimated(size_t(m_entries.count()), 0)
+    , m_sharing(size_t(m_entries.count()), 1)
+{
+    if (m_entries.isEmpty()) {
+        m_sharingKnown = true;
+        QMetaObject::invokeMethod(this, &StrengthEstimates::finished, Qt::QueuedConnection);
+        return;
+    }
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+    try {
+        for (unsigned i = 0; i < threads; ++i)
+            m_workers.emplace_back(&StrengthEstimates::work, this, i == 0);
+    } catch (const std::system_error &) {
+        // No more threads to be had: those that started do all the work.
+    }
+    if (m_workers.empty())
+        work(true);
+}
+
+StrengthEstimates::~StrengthEstimates()
+{
+    m_stopping = true;
+    for (std::thread &worker : m_workers)
+        worker.join();
+}
+
+PasswordStrength::Level StrengthEstimates::level(qsizetype row) const
+{
+    return PasswordStrength::Level(std::max<qint8>(m_levels[size_t(row)], 0));
+}
+
+void StrengthEstimates::work(bool countsSharing)
+{
+    // Below the window's thread, which stays free to draw.
+    ::setpriority(PRIO_PROCESS, ::gettid(), 10);
+    if (countsSharing)
+        countSharing();
+    const qsizetype count = m_entries.count();
+    while (!m_stopping) {
+        const qsizetype first = m_nextRow.fetch_add(Share);
+        if (first >= count)
+            return;
+        const qsizetype last = std::min(first + Share, count);
+        for (qsizetype row = first; row < last && !m_stopping; ++row) {
+            const QByteArrayView record = m_entries.record(row);
+            Fingerprint &fingerprint = m_fingerprints[size_t(row)];
+            crypto_shorthash_siphashx24(
+                fingerprint.data(), reinterpret_cast<const uchar *>(record.data()),
+                size_t(record.size()), reinterpret_cast<const uchar *>(m_key.constData()));
+            const auto known = m_known.constFind(QByteArray::fromRawData(
+                reinterpret_cast<const char *>(fingerprint.data()), qsizetype(fingerprint.size())));
+            if (known != m_known.constEnd()) {
+                m_levels[size_t(row)] = *known;
+                continue;
+            }
+            m_levels[size_t(row)]
+                = qint8(PasswordStrength::estimate(m_entries.text(row, EntryStore::Password),
+                                                   { m_entries.text(row, EntryStore::Username),
+                                                     m_entries.text(row, EntryStore::Location) })
+                            .level);
+            m_estimated[size_t(row)] = 1;
+        }
+        if (m_stopping)
+            return;
+        QMetaObject::invokeMethod(
+            this, [this, first, last] { told(first, last); }, Qt::QueuedConnection);
+    }
+}
+
+void StrengthEstimates::countSharing()
+{
+    QHash<QByteArrayView, qsizetype> sharing;
+    sharing.reserve(m_entries.count());
+    for (qsizetype row = 0; row < m_entries.count() && !m_stopping; ++row)
+        ++sharing[m_entries.bytes(row, EntryStore::Password)];
+    for (qsizetype row = 0; row < m_entries.count() && !m_stopping; ++row)
+        m_sharing[size_t(row)] = sharing.value(m_entries.bytes(row, EntryStore::Password));
+    QMetaObject::invokeMethod(this, &StrengthEstimates::sharingKnown, Qt::QueuedConnection);
+}
+
+void StrengthEstimates::sharingKnown()
+{
+    m_sharingKnown = true;
+    for (const auto &[first, last] : std::exchange(m_waiting, {}))
+        told(first, last);
+}
+
+void StrengthEstimates::told(qsizetype first, qsizetype last)
+{
+    if (!m_sharingKnown) {
+        m_waiting.emplace_back(first, last);
+        return;
+    }
+    m_checked += last - first;
+    m_estimatedCount += std::count(m_estimated.begin() + first, m_estimated.begin() + last, 1);
+    Q_EMIT checkedRows(first, last);
+    if (isFinished()) {
+        keepInCache();
+        Q_EMIT finished();
+    }
+}
+
+void StrengthEstimates::keepInCache()
+{
+    // Only while the cache still has the key the fingerprints were made with: a lock meanwhile
+    // wiped it.
+    if (m_cache.m_key != m_key)
+        return;
+    for (size_t row = 0; row < m_levels.size(); ++row) {
+        if (m_estimated[row])
+            m_cache.m_levels.insert(
+                QByteArray(reinterpret_cast<const char *>(m_fingerprints[row].data()),
+                           qsizetype(m_fingerprints[row].size())),
+                m_levels[row]);
+    }
+}
