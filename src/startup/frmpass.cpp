@@ -125,9 +125,14 @@ frmPass::frmPass(Form1 &main)
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
+    // Whenever the main window is shown while the gate waits, it is hidden again a moment later:
+    // the timer runs only then, so the waiting gate wakes nothing.
     Timer1->setInterval(100);
+    Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &frmPass::hideMainWindow);
-    Timer1->start();
+    if (m_main)
+        m_main->installEventFilter(this);
+    watchMainWindow(true);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmPass::okAction);
     connect(txtPass, &QLineEdit::returnPressed, this, &frmPass::okAction);
@@ -162,7 +167,7 @@ void frmPass::prepareForLock(Form1 &main)
     PassMode = false;
     auto *gate = new frmPass(main);
     gate->m_locking = true;
-    gate->Timer1->stop();
+    gate->watchMainWindow(false);
     gate->load();
     // Its window is made now, hidden: showing it later only maps it.
     gate->winId();
@@ -177,7 +182,7 @@ void frmPass::openForLock(Form1 &main)
     if (!gate || gate->m_main != &main) {
         gate = new frmPass(main);
         gate->m_locking = true;
-        gate->Timer1->stop();
+        gate->watchMainWindow(false);
         gate->load();
     }
     main.setGate(gate);
@@ -185,6 +190,22 @@ void frmPass::openForLock(Form1 &main)
     gate->raise();
     gate->activateWindow();
     gate->txtPass->setFocus();
+}
+
+void frmPass::watchMainWindow(bool watching)
+{
+    m_watchingMain = watching;
+    if (watching)
+        Timer1->start();
+    else
+        Timer1->stop();
+}
+
+bool frmPass::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_main && event->type() == QEvent::Show && m_watchingMain)
+        Timer1->start();
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmPass::hideMainWindow()
@@ -285,10 +306,10 @@ void frmPass::createPassword()
         return;
     }
 
-    Timer1->stop();
+    watchMainWindow(false);
     // Nothing stored: the gate stays, with what was typed, for another try or Cancel.
     if (!m_main || !WriteFirstPassword(*m_main, password))
-        Timer1->start();
+        watchMainWindow(true);
 }
 
 frmPass::Verdict frmPass::passwordOpensVault(const QString &typed)
@@ -333,7 +354,7 @@ void frmPass::verifyPassword()
     if (verdict == Verdict::Ended)
         return;
     if (verdict == Verdict::Admitted) {
-        Timer1->stop();
+        watchMainWindow(false);
         txtPass->clear();
         if (m_main)
             LoadVault(*m_main);
@@ -362,7 +383,7 @@ void frmPass::tellFromBelow(const QString &text)
 
 void frmPass::endProgram()
 {
-    Timer1->stop();
+    watchMainWindow(false);
     platform().endProgram();
 }
 

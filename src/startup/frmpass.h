@@ -43,6 +43,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     explicit frmPass(Form1 &main);
@@ -62,8 +63,11 @@ private:
     void tellFromBelow(const QString &text);
     void endProgram();
     void hideMainWindow();
+    // Keeps the main window hidden while the gate waits, or stops doing so.
+    void watchMainWindow(bool watching);
 
     QPointer<Form1> m_main;
     bool m_painted = false;
     bool m_locking = false;
+    bool m_watchingMain = false;
 };

@@ -188,8 +188,9 @@ void OpenVault(Form1 &main)
         return;
     }
     if (!vault.MasterPassword().isEmpty()) {
-        // The gate starts decoding the entries once it has painted; loading after Enter finds
-        // them ready, unless the file changes meanwhile.
+        // The entries are decoded on a thread of their own while the gate is made and the
+        // password typed; loading after Enter finds them ready, unless the file changes meanwhile.
+        vault.prefetch();
         ShowVerifyMode(main);
         return;
     }
