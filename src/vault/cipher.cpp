@@ -1,6 +1,59 @@
 #include "vault/cipher.h"
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 namespace Cipher {
+
+#if defined(__x86_64__)
+namespace {
+
+// Thirty-two bytes from at: one XOR, widened to characters; the bytes whose characters lie
+// outside Latin-1 looked up.
+__attribute__((target("avx2"))) inline void decipher32(char16_t *target, const uchar *in,
+                                                       qsizetype at)
+{
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + at));
+    const __m256i plain = _mm256_xor_si256(bytes, _mm256_set1_epi8(char(0x80)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(target + at),
+                        _mm256_cvtepu8_epi16(_mm256_castsi256_si128(plain)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(target + at + 16),
+                        _mm256_cvtepu8_epi16(_mm256_extracti128_si256(plain, 1)));
+    const __m256i highest = _mm256_set1_epi8(0x1F);
+    const __m256i low = _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, highest), bytes);
+    for (auto mask = unsigned(_mm256_movemask_epi8(low)); mask; mask &= mask - 1) {
+        const qsizetype j = at + std::countr_zero(mask);
+        target[j] = DecipherTable[in[j]];
+    }
+}
+
+__attribute__((target("avx2"))) void decipherAvx2(char16_t *target, const uchar *in, qsizetype size)
+{
+    qsizetype i = 0;
+    for (; i + 32 <= size; i += 32)
+        decipher32(target, in, i);
+    // The last block overlaps the one before it: deciphering a byte twice gives the same.
+    if (i < size)
+        decipher32(target, in, size - 32);
+}
+
+} // namespace
+
+bool decipherWide(char16_t *target, const char *source, qsizetype size)
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (!avx2)
+        return false;
+    decipherAvx2(target, reinterpret_cast<const uchar *>(source), size);
+    return true;
+}
+#else
+bool decipherWide(char16_t *, const char *, qsizetype)
+{
+    return false;
+}
+#endif
 
 QByteArray cipherBytes(QByteArrayView bytes)
 {

@@ -47,10 +47,15 @@ inline bool cipherCharacter(char16_t character, uchar *byte)
 // Unicode (ciphered bytes below 20, the code page's 80 to 9F) are looked up one by one. The last
 // block of a text of eight bytes or more overlaps the one before it rather than going byte by byte:
 // deciphering a byte twice gives the same character.
+// Texts of 64 bytes or more, 32 at a time, where the processor has AVX2.
+bool decipherWide(char16_t *target, const char *source, qsizetype size);
+
 inline void decipherInto(char16_t *target, const char *source, qsizetype size)
 {
     const auto *in = reinterpret_cast<const uchar *>(source);
 #if defined(__SSE2__)
+    if (size >= 64 && decipherWide(target, source, size))
+        return;
     const __m128i flip = _mm_set1_epi8(char(0x80));
     const __m128i highest = _mm_set1_epi8(0x1F);
     const __m128i zero = _mm_setzero_si128();

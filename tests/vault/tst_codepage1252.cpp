@@ -209,7 +209,7 @@ void tst_Codepage1252::decipheringAnyLengthStaysInItsText()
     // one its byte stands for, and nothing is written past the end.
     QRandomGenerator random(1252);
     constexpr char16_t Guard = 0xFFFF;
-    for (qsizetype size = 0; size <= 70; ++size) {
+    for (qsizetype size = 0; size <= 140; ++size) {
         for (int sample = 0; sample < 40; ++sample) {
             QByteArray bytes(size, Qt::Uninitialized);
             for (char &byte : bytes)
