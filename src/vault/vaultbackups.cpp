@@ -62,11 +62,31 @@ QDateTime VaultBackups::timeOf(QStringView name)
         if (suffix[0] != u'-' || !number || count < 2 || suffix.sliced(1) != QString::number(count))
             return {};
     }
-    for (const QChar c : rest.first(Stamp.size())) {
-        if (!c.isDigit() && c != u'-')
+    // "yyyyMMdd-HHmmss", read by hand: Qt's parser of formats would take most of a save's own
+    // time with a few dozen backups to look at.
+    const QStringView stamp = rest.first(Stamp.size());
+    int digits[14];
+    for (qsizetype i = 0, d = 0; i < stamp.size(); ++i) {
+        if (i == 8) {
+            if (stamp[i] != u'-')
+                return {};
+            continue;
+        }
+        if (stamp[i] < u'0' || stamp[i] > u'9')
             return {};
+        digits[d++] = stamp[i].unicode() - u'0';
     }
-    return QDateTime::fromString(rest.first(Stamp.size()).toString(), Stamp);
+    const auto number = [&digits](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i)
+            value = value * 10 + digits[i];
+        return value;
+    };
+    const QDate date(number(0, 4), number(4, 2), number(6, 2));
+    const QTime time(number(8, 2), number(10, 2), number(12, 2));
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time);
 }
 
 QString VaultBackups::folderProblem() const

@@ -419,8 +419,16 @@ void tst_VaultSession::backupsKeptOverManyDays()
         }
     }
     // Names no backup has, which are never touched.
-    for (const QString &other : { u"data.enc.notes"_qs, u"data.enc.20261207-1545"_qs,
-                                  u"data.enc.20261207-154502-1"_qs, u"other.20261207-154502"_qs })
+    const QStringList others = { u"data.enc.notes"_qs,
+                                 u"data.enc.20261207-1545"_qs,
+                                 u"data.enc.20261207-154502-1"_qs,
+                                 u"other.20261207-154502"_qs,
+                                 u"data.enc.20261307-154502"_qs,
+                                 u"data.enc.20260230-154502"_qs,
+                                 u"data.enc.20261207-256002"_qs,
+                                 u"data.enc.2026120-7154502"_qs,
+                                 u"data.enc.20261207+154502"_qs };
+    for (const QString &other : others)
         writeAll(backups.folder() + u'/' + other, "z");
     backups.prune(now);
 
@@ -439,7 +447,7 @@ void tst_VaultSession::backupsKeptOverManyDays()
     }
     const QStringList left = backups.names();
     QCOMPARE(QSet<QString>(left.begin(), left.end()), expected);
-    QCOMPARE(QDir(backups.folder()).entryList(QDir::Files).size(), expected.size() + 4);
+    QCOMPARE(QDir(backups.folder()).entryList(QDir::Files).size(), expected.size() + others.size());
 }
 
 void tst_VaultSession::backupsAreRealFilesInOnlyOurFolder()
