@@ -14,12 +14,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 
 namespace modGlobals {
 
 namespace {
+
+// About 100,000 entries: a few milliseconds of decoding.
+constexpr qint64 QuickPrefetchBytes = qint64(8) << 20;
 
 // The box goes above the gate while it is open, and above the main window after.
 void tell(Form1 &main, const QString &text)
@@ -188,9 +192,13 @@ void OpenVault(Form1 &main)
         return;
     }
     if (!vault.MasterPassword().isEmpty()) {
-        // The entries are decoded on a thread of their own while the gate is made and the
-        // password typed; loading after Enter finds them ready, unless the file changes meanwhile.
-        vault.prefetch();
+        // The entries are decoded on a thread of their own while the password is typed; loading
+        // after Enter finds them ready, unless the file changes meanwhile. A vault that decodes
+        // in a few milliseconds starts while the gate is made, so that a password pasted at once
+        // finds it ready too; a larger one waits for the gate's first paint, which reading it
+        // would slow.
+        if (QFileInfo(vault.path()).size() <= QuickPrefetchBytes)
+            vault.prefetch();
         ShowVerifyMode(main);
         return;
     }
