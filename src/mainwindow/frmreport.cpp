@@ -106,7 +106,9 @@ frmReport::frmReport(const Vault &vault, std::function<void(int)> open)
             [this](qsizetype first, qsizetype last) {
                 m_known.emplace_back(first, last);
                 addRows(first, last);
-                showProgress();
+                // The count moves at most once a frame.
+                if (!m_sinceProgress.isValid() || m_sinceProgress.elapsed() >= 16)
+                    showProgress();
             });
     connect(m_estimates.get(), &StrengthEstimates::finished, this, [this] {
         showProgress();
@@ -129,6 +131,7 @@ bool frmReport::isComplete() const
 
 void frmReport::showProgress()
 {
+    m_sinceProgress.start();
     // Numbers as the program's language writes them: "12,000" in English.
     const QLocale locale(tr("en_US", "the locale whose way of writing numbers the report uses"));
     lblProgress->setText(

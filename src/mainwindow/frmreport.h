@@ -2,6 +2,7 @@
 
 #include "vault/passwordstrength.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <functional>
@@ -56,4 +57,5 @@ private:
     std::unique_ptr<StrengthEstimates> m_estimates;
     // The shares of rows known so far, to fill anew from when the strength asked for changes.
     std::vector<std::pair<qsizetype, qsizetype>> m_known;
+    QElapsedTimer m_sinceProgress;
 };
