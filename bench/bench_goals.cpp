@@ -11,9 +11,11 @@
 #include "mainwindow/entryfilter.h"
 #include "mainwindow/entrylistmodel.h"
 #include "mainwindow/entrylistview.h"
+#include "mainwindow/frmreport.h"
 #include "vault/atomicfile.h"
 #include "vault/cipher.h"
 #include "vault/entrystore.h"
+#include "vault/foldedindex.h"
 #include "vault/passwordaudit.h"
 #include "vault/vault.h"
 #include "vault/vaultmerge.h"
@@ -24,6 +26,7 @@
 #include <QCollator>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -32,13 +35,19 @@
 #include <QSaveFile>
 #include <QSortFilterProxyModel>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <malloc.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -49,8 +58,8 @@ QString only;
 
 // The groups of goals in the order they are printed; --only NAME measures just one.
 constexpr std::array Groups
-    = { "decode", "decipher", "startup", "gate",   "companion", "browser", "sort",    "save",
-        "merge",  "undo",     "find",    "report", "seal",      "memory",  "autotype" };
+    = { "decode", "decipher", "startup", "gate",   "companion", "browser", "sort",     "save",
+        "merge",  "undo",     "find",    "report", "seal",      "memory",  "autotype", "idle" };
 
 bool wanted(const char *group)
 {
@@ -292,6 +301,73 @@ double gateToList(const QString &program, const QString &folder)
     return startupFigure(program, folder, QStringLiteral("--print-gate-ms"));
 }
 
+// Enter at the gate's first paint, as a pasted password comes, to the painted list.
+double gateAtPaintToList(const QString &program, const QString &folder)
+{
+    QProcess run;
+    run.start(program,
+              { folder, QStringLiteral("--print-gate-ms"), QStringLiteral("--at-gate-paint") });
+    if (!run.waitForFinished(300000))
+        qFatal("bench_startup did not finish");
+    return run.readAllStandardOutput().trimmed().toDouble();
+}
+
+// The yardstick for opening a large vault: its file read whole into fresh memory, as a program
+// that opens it must, in ms.
+double readingMs(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat status;
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0)
+        qFatal("cannot read %s", qPrintable(path));
+    const auto size = size_t(status.st_size);
+    void *memory
+        = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        qFatal("no memory to read %s into", qPrintable(path));
+    for (size_t done = 0; done < size;) {
+        const ssize_t count = ::read(descriptor, static_cast<char *>(memory) + done, size - done);
+        if (count <= 0)
+            qFatal("cannot read %s", qPrintable(path));
+        done += size_t(count);
+    }
+    ::close(descriptor);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    ::munmap(memory, size);
+    return ms;
+}
+
+// How often each thread of a process has been woken so far: the context switches it made.
+QHash<QString, long long> wakeUps(qint64 process)
+{
+    QHash<QString, long long> switches;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(process);
+    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks + u'/' + task + u"/status"_qs);
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:")
+                || line.startsWith("nonvoluntary_ctxt_switches:"))
+                switches[task] += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        }
+    }
+    return switches;
+}
+
+// The wake-ups since the first count: of the threads that are still there, and all of those
+// that began since.
+long long wakeUpsSince(const QHash<QString, long long> &before,
+                       const QHash<QString, long long> &after)
+{
+    long long woken = 0;
+    for (auto thread = after.cbegin(); thread != after.cend(); ++thread)
+        woken += thread.value() - before.value(thread.key(), 0);
+    return woken;
+}
+
 } // namespace
 
 // The window program with a vault of these entries open (its master password "bench master",
@@ -424,6 +500,14 @@ int main(int argc, char *argv[])
                median(toGate) / median(first), 1.3);
         report("Enter on the lock's gate to the list / Enter to the list at start",
                median(toList) / median(first), 1.3);
+        // Enter at the gate's first paint, as a pasted password comes: nothing decoded ahead.
+        std::vector<double> pasted, pastedNone;
+        for (int round = 0; round < repetitions; ++round) {
+            pasted.push_back(gateAtPaintToList(startup, vault->dir.path()));
+            pastedNone.push_back(gateAtPaintToList(startup, empty->dir.path()));
+        }
+        report("Enter at the gate's first paint to the painted list / 0 entries",
+               median(pasted) / median(pastedNone), 2);
         if (!small) {
             const auto million = vaultWith(1000000);
             std::vector<double> large, none;
@@ -435,6 +519,16 @@ int main(int argc, char *argv[])
             }
             report("start to the gate's first paint, 1,000,000 entries / 0 entries",
                    median(large) / median(none), 1.2);
+            // Enter to the painted list at a million entries, the file's reading its yardstick.
+            std::vector<double> entered, reading;
+            for (int round = 0; round < repetitions; ++round) {
+                entered.push_back(gateToList(startup, million->dir.path()));
+                reading.push_back(readingMs(million->vault));
+            }
+            report("Enter on the gate to the painted list, 1,000,000 entries", median(entered), 100,
+                   " ms");
+            report("Enter on the gate to the painted list, 1,000,000 entries / reading the file",
+                   median(entered) / median(reading), 1.5);
         }
     }
 
@@ -560,25 +654,31 @@ int main(int argc, char *argv[])
         report("save after a change / QSaveFile write of the same bytes", times[1] / times[0], 1.3);
 
         // The backup each save keeps of the version it replaces, against the same save without
-        // one: the same bytes made and written whole, atomically, beside it.
-        const auto backups = interleaved({
-            { [&] {
-                const QByteArray bytes = contents.store.serialize(contents.firstLine);
-                QString error;
-                if (!AtomicFile::write(other, bytes, &error))
-                    std::abort();
-            } },
-            { [&] {
-                 if (session.save(contents.firstLine, contents.store)
-                     != VaultSession::SaveResult::Saved)
-                     std::abort();
-             },
-              [&] {
-                  contents.store.replace(
-                      5, { QStringLiteral("changed"), QString::number(++round), QString(), {} });
-              } },
-        });
+        // one: the same bytes made and written whole, atomically, beside it. Both end in the
+        // disk's sync, a few milliseconds that swing by as much from one write to the next:
+        // five times the rounds, so that the medians, not a slow sync, decide.
+        const auto backups = interleaved(
+            {
+                { [&] {
+                    const QByteArray bytes = contents.store.serialize(contents.firstLine);
+                    QString error;
+                    if (!AtomicFile::write(other, bytes, &error))
+                        std::abort();
+                } },
+                { [&] {
+                     if (session.save(contents.firstLine, contents.store)
+                         != VaultSession::SaveResult::Saved)
+                         std::abort();
+                 },
+                  [&] {
+                      contents.store.replace(
+                          5,
+                          { QStringLiteral("changed"), QString::number(++round), QString(), {} });
+                  } },
+            },
+            repetitions * 5);
         report("save with its backup / the same save without one", backups[1] / backups[0], 1.2);
+        figure("a save with its backup, the disk's sync included", backups[1], "ms");
     }
 
     // Merging what another program wrote: two versions that each made 100 changes (edits, adds
@@ -648,20 +748,22 @@ int main(int argc, char *argv[])
         Entry current = opened.entryAt(row);
         Entry other = current;
         other.password += QStringLiteral("-edited");
-        const auto times = interleaved({
-            { [&] {
-                if (opened.session().save(opened.MasterPassword(), opened.store())
-                    != VaultSession::SaveResult::Saved)
-                    std::abort();
-            } },
-            { [&] {
-                const qsizetype found = opened.store().indexOf(current);
-                EntryChange change = EntryChange::edit(int(found), other, int(found));
-                if (found < 0 || opened.apply(change) != Vault::SaveResult::Saved)
-                    std::abort();
-                std::swap(current, other);
-            } },
-        });
+        const auto times = interleaved(
+            {
+                { [&] {
+                    if (opened.session().save(opened.MasterPassword(), opened.store())
+                        != VaultSession::SaveResult::Saved)
+                        std::abort();
+                } },
+                { [&] {
+                    const qsizetype found = opened.store().indexOf(current);
+                    EntryChange change = EntryChange::edit(int(found), other, int(found));
+                    if (found < 0 || opened.apply(change) != Vault::SaveResult::Saved)
+                        std::abort();
+                    std::swap(current, other);
+                } },
+            },
+            repetitions * 5);
         report("undo of one change / the save it makes", times[1] / times[0], 1.5);
     }
 
@@ -672,7 +774,7 @@ int main(int argc, char *argv[])
         EntryListModel model;
         model.appendEntries(entries);
         EntryFilter filter(&model);
-        const QStringList typed = { QStringLiteral("ab"), QStringLiteral("abc") };
+        const QStringList typed = { QStringLiteral("ab"), QStringLiteral("cd") };
         int round = 0;
         qsizetype found = 0;
         const auto times
@@ -690,17 +792,98 @@ int main(int argc, char *argv[])
                           repetitions * 3);
         report("a keystroke in the find bar / QString::contains over the strings",
                times[1] / times[0], 2);
-        figure("a keystroke in the find bar at 100,000 entries (goal below 16 ms)", times[1], "ms");
         if (found < 0)
             std::abort();
     }
+    // At a million entries: a new text against one memmem pass over the same folded bytes, and a
+    // letter added to a text, which looks only among the rows that held it.
+    if (wanted("find") && !small) {
+        EntryListModel model;
+        model.appendEntries(benchEntries(1000000));
+        EntryFilter filter(&model);
+        filter.setText(QStringLiteral("x"));
+        const FoldedIndex index(model.store());
+        const QByteArrayView names = index.names();
+        // Texts of two letters, none a part of the one before: each is a new search.
+        const QStringList fresh = { u"ab"_qs, u"cd"_qs, u"ef"_qs, u"gh"_qs };
+        int round = 0;
+        size_t found = 0;
+        const auto times = interleaved(
+            { { [&] {
+                  const QByteArray needle = fresh[round % 4].toLatin1();
+                  const char *p = names.data();
+                  const char *end = p + names.size();
+                  while (const void *at
+                         = memmem(p, size_t(end - p), needle.constData(), size_t(needle.size()))) {
+                      ++found;
+                      p = static_cast<const char *>(at) + 1;
+                  }
+              } },
+              { [&] {
+                   filter.setText(fresh[round % 4]);
+                   found += size_t(filter.rowCount());
+               },
+                [&] { ++round; } } },
+            repetitions * 3);
+        report("a new text in the find bar, 1,000,000 entries / memmem over the folded bytes",
+               times[1] / times[0], 1.2);
+        // The first letter untimed, then the second.
+        const QStringList letters = { u"e"_qs, u"q"_qs, u"w"_qs, u"t"_qs };
+        const QStringList second = { u"er"_qs, u"qu"_qs, u"wa"_qs, u"th"_qs };
+        const auto growing = interleaved({ { [&] {
+                                                filter.setText(second[round % 4]);
+                                                found += size_t(filter.rowCount());
+                                            },
+                                             [&] {
+                                                 ++round;
+                                                 filter.setText(letters[round % 4]);
+                                             } } },
+                                         repetitions * 3);
+        report("a second letter in the find bar, 1,000,000 entries", growing[0], 16, " ms");
+        if (found == 0)
+            std::abort();
+    }
 
-    // The password report, zxcvbn's estimate of every password included, against decoding the
-    // vault.
+    // The password report's window, from its opening until every estimate is in: the first
+    // opening of the session, with the longest the window's thread then waited between two
+    // looks at its events, and an opening again, from the estimates kept, against decoding.
     if (wanted("report")) {
-        VaultRecords decoded;
-        if (!VaultSession(vault->dir.path()).read(&decoded))
-            qFatal("cannot read the benchmark vault");
+        Vault opened(vault->dir.path());
+        if (!opened.readFirstLine()
+            || opened.admit(QStringLiteral("bench master")) != Vault::Admission::Admitted
+            || !opened.load())
+            qFatal("cannot open the benchmark vault");
+        const auto openReport = [&opened](double *longestWait) {
+            QElapsedTimer sinceOpening;
+            sinceOpening.start();
+            frmReport window(opened, [](int) {});
+            window.show();
+            QElapsedTimer sinceLook;
+            sinceLook.start();
+            double longest = 0;
+            // The window's thread looks at its events every millisecond it is free to.
+            QTimer look;
+            look.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&look, &QTimer::timeout, [&] {
+                longest = std::max(longest, sinceLook.nsecsElapsed() / 1e6);
+                sinceLook.start();
+            });
+            look.start(1);
+            QEventLoop loop;
+            QObject::connect(&window, &frmReport::completed, &loop, &QEventLoop::quit);
+            if (!window.isComplete())
+                loop.exec();
+            if (longestWait)
+                *longestWait = longest;
+            return sinceOpening.nsecsElapsed() / 1e6;
+        };
+        std::vector<double> first, waits;
+        for (int round = 0; round < (small ? 1 : 3); ++round) {
+            opened.strengthCache().wipe();
+            double longest = 0;
+            first.push_back(openReport(&longest));
+            waits.push_back(longest);
+        }
         const auto times = interleaved({
             { [&] {
                 EntryStore store;
@@ -710,10 +893,12 @@ int main(int argc, char *argv[])
                     != EntryStore::ReadResult::Read)
                     std::abort();
             } },
-            { [&] { PasswordAudit::audit(decoded.store, decoded.firstLine); } },
+            { [&] { openReport(nullptr); } },
         });
-        report("password report / decoding the vault", times[1] / times[0], 3);
-        figure("the password report", times[1], "ms");
+        figure("the password report, first opening in the session", median(first), "ms");
+        report("the longest the window waits while the report fills (one frame: 16.7 ms)",
+               median(waits), 16.7, " ms");
+        report("the password report opened again / decoding the vault", times[1] / times[0], 3);
     }
 
     // Unlocking a sealed vault with the default parameters: deriving the key and opening the seal.
@@ -769,6 +954,16 @@ int main(int argc, char *argv[])
                    (median(large) - median(none)) * 1024 / double(QFileInfo(million->vault).size()),
                    2);
         }
+        // Locked, the entries' memory is given back: what stays is what any start has.
+        std::vector<double> locked, emptyStart;
+        for (int round = 0; round < (small ? 1 : 3); ++round) {
+            locked.push_back(startupFigure(startup, vault->dir.path(),
+                                           QStringLiteral("--print-locked-rss-kib")));
+            emptyStart.push_back(
+                startupFigure(startup, empty->dir.path(), QStringLiteral("--print-rss-kib")));
+        }
+        report("resident memory after Lock above an empty vault's start",
+               (median(locked) - median(emptyStart)) / 1024, 5, " MiB");
     }
 
     // Auto-Type of a 20-character password into another program's window, from the shortcut to
@@ -791,6 +986,60 @@ int main(int argc, char *argv[])
                    "ms");
             report("Auto-Type from the shortcut to the last key / its key delays alone",
                    typed / ((keys - 1) * 10), 1.2);
+        }
+    }
+    // Wake-ups of the idle window, counted from outside over a minute, at the start's gate, locked
+    // and unlocked, each against the same program with every timer stopped. The six run at once,
+    // each with a vault and folders of its own.
+    if (wanted("idle")) {
+        const QStringList states = { u"--at-gate"_qs, u"--locked"_qs, QString() };
+        std::vector<std::unique_ptr<QTemporaryDir>> homes;
+        std::vector<std::unique_ptr<QProcess>> programs;
+        for (const QString &state : states) {
+            for (const bool withoutTimers : { false, true }) {
+                auto &home = homes.emplace_back(std::make_unique<QTemporaryDir>());
+                for (const char *folder : { "run", "config", "data" })
+                    QDir(home->path()).mkpath(QLatin1StringView(folder));
+                QFile::setPermissions(home->filePath(u"run"_qs),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                QFile::copy(vault->vault, VaultFile(home->path()).path());
+                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+                environment.insert(u"XDG_RUNTIME_DIR"_qs, home->filePath(u"run"_qs));
+                environment.insert(u"XDG_CONFIG_HOME"_qs, home->filePath(u"config"_qs));
+                environment.insert(u"XDG_DATA_HOME"_qs, home->filePath(u"data"_qs));
+                QStringList arguments = { home->path(), u"--idle"_qs };
+                if (!state.isEmpty())
+                    arguments += state;
+                if (withoutTimers)
+                    arguments += u"--without-timers"_qs;
+                auto &program = programs.emplace_back(std::make_unique<QProcess>());
+                program->setProcessEnvironment(environment);
+                program->start(startup, arguments);
+            }
+        }
+        for (const auto &program : programs) {
+            if (!program->waitForReadyRead(120000)
+                || !program->readAllStandardOutput().contains("ready"))
+                qFatal("an idle window did not get ready");
+        }
+        std::vector<QHash<QString, long long>> before;
+        for (const auto &program : programs)
+            before.push_back(wakeUps(program->processId()));
+        const int seconds = small ? 2 : 60;
+        QThread::sleep(seconds);
+        std::vector<double> perMinute;
+        for (size_t i = 0; i < programs.size(); ++i) {
+            perMinute.push_back(double(wakeUpsSince(before[i], wakeUps(programs[i]->processId())))
+                                * 60 / seconds);
+            programs[i]->kill();
+            programs[i]->waitForFinished();
+        }
+        const char *const names[] = { "at the start's gate", "locked", "unlocked" };
+        for (size_t i = 0; i < 3; ++i) {
+            const QByteArray what = QByteArray("wake-ups a minute, idle ") + names[i];
+            figure(what.constData(), perMinute[2 * i], "");
+            report(QByteArray(what + ", above the program without timers").constData(),
+                   perMinute[2 * i] - perMinute[2 * i + 1], 0, "");
         }
     }
     return small || allPassed ? 0 : 1;

@@ -4,15 +4,23 @@
 // painted. Nothing in the program knows of it: the gate is answered the way the tests answer it.
 //
 // Usage: bench_startup FOLDER [--print-gate-ms | --print-gate-paint-ms | --print-peak-kib |
-//                              --print-lock-ms | --serve-browser HOST]
-// FOLDER holds data.enc. With --print-gate-ms the time from Enter on the gate to the painted list
-// is printed in milliseconds; with --print-gate-paint-ms the time from the start to the gate's
+//                              --print-rss-kib | --print-locked-rss-kib | --print-lock-ms |
+//                              --serve-browser HOST |
+//                              --idle [--locked | --at-gate] [--without-timers]]
+// FOLDER holds data.enc. With --print-rss-kib the process's resident memory once the list has been
+// painted, in KiB; with --print-locked-rss-kib the same a second after the window was then locked.
+// With --print-gate-ms the time from Enter on the gate to the painted list is printed in
+// milliseconds (with --at-gate-paint after it as well, Enter comes at the gate's first paint rather
+// than after a moment of typing); with --print-gate-paint-ms the time from the start to the gate's
 // first paint, and the program ends there; with --print-peak-kib the process's peak memory once
 // the list has been painted, in KiB; with --print-lock-ms, once the list is painted the window is
 // locked, and the time from the lock to the gate's paint and the time from Enter on that gate to
 // the list painted again are printed. With --serve-browser, once the list is painted the browser
 // is allowed always the entries that fit the host's pages, "ready" is printed, and the program
-// answers the browser's host until it is ended.
+// answers the browser's host until it is ended. With --idle, once the list is painted (locked
+// then with --locked; with --at-gate the start's gate is never answered) "ready" is printed and
+// the program waits, untouched, until it is ended; with --without-timers every timer the program
+// has then is stopped, for the yardstick of a program that nothing but the outside wakes.
 
 #include "mainwindow/browseraccess.h"
 #include "mainwindow/browserconsent.h"
@@ -25,6 +33,7 @@
 #include "vault/vault.h"
 #include "vault/websitematch.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -38,18 +47,35 @@
 
 namespace {
 
-enum class Print { Nothing, GateMs, GatePaintMs, PeakKib, LockMs, ServeBrowser };
+enum class Print {
+    Nothing,
+    GateMs,
+    GatePaintMs,
+    PeakKib,
+    RssKib,
+    LockedRssKib,
+    LockMs,
+    ServeBrowser,
+    Idle
+};
 
-long long peakKib()
+// A figure of this process's memory from /proc/self/status, in KiB: "VmHWM" its peak, "VmRSS"
+// what it has now.
+long long statusKib(const QByteArray &name)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(QByteArray(name + ':')))
+            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toLongLong();
     }
     return 0;
+}
+
+long long peakKib()
+{
+    return statusKib("VmHWM");
 }
 
 class FirstPaint : public QObject
@@ -64,7 +90,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && m_sinceEnter->isValid()) {
-            if (m_print == Print::ServeBrowser) {
+            if (m_print == Print::ServeBrowser || m_print == Print::Idle) {
                 m_sinceEnter->invalidate();
                 QTimer::singleShot(0, std::move(onServing));
                 return QObject::eventFilter(watched, event);
@@ -84,6 +110,20 @@ protected:
             // which a started program inherits.
             if (m_print == Print::PeakKib)
                 std::printf("%lld\n", peakKib());
+            if (m_print == Print::RssKib)
+                std::printf("%lld\n", statusKib("VmRSS"));
+            if (m_print == Print::LockedRssKib) {
+                // Locked, once the lock's gate is painted and what the lock let go of is gone.
+                m_sinceEnter->invalidate();
+                auto *mainWindow = qobject_cast<Form1 *>(static_cast<QWidget *>(watched)->window());
+                mainWindow->lock();
+                QTimer::singleShot(1000, [] {
+                    std::printf("%lld\n", statusKib("VmRSS"));
+                    std::fflush(stdout);
+                    QCoreApplication::quit();
+                });
+                return QObject::eventFilter(watched, event);
+            }
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         }
         return QObject::eventFilter(watched, event);
@@ -157,6 +197,51 @@ private:
     const QElapsedTimer *m_sinceStart;
 };
 
+// Does something once, at the gate's first paint, after the paint.
+class FirstGatePaint : public QObject
+{
+public:
+    explicit FirstGatePaint(std::function<void()> then)
+        : m_then(std::move(then))
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_then)
+            QTimer::singleShot(0, std::exchange(m_then, nullptr));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
+// Once the window shown (the main window or its gate) has been made the active one, as on a
+// desktop, with the caret in its box if it has one: "ready", and nothing more happens. Without
+// timers, every timer the program then has is stopped first, for a yardstick that nothing wakes
+// but the outside.
+void waitIdle(Form1 *mainWindow, bool withoutTimers)
+{
+    QTimer::singleShot(1000, mainWindow, [mainWindow] {
+        QWidget *shown = mainWindow->gate() ? mainWindow->gate() : mainWindow;
+        shown->activateWindow();
+    });
+    QTimer::singleShot(2000, mainWindow, [withoutTimers] {
+        if (withoutTimers) {
+            QObjectList all { qApp };
+            for (QWidget *window : QApplication::topLevelWidgets())
+                all.append(window);
+            for (qsizetype i = 0; i < all.size(); ++i) {
+                QAbstractEventDispatcher::instance()->unregisterTimers(all[i]);
+                all += all[i]->children();
+            }
+        }
+        std::printf("ready\n");
+        std::fflush(stdout);
+    });
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -171,8 +256,11 @@ int main(int argc, char *argv[])
     const Print print = option == "--print-gate-ms" ? Print::GateMs
         : option == "--print-gate-paint-ms"         ? Print::GatePaintMs
         : option == "--print-peak-kib"              ? Print::PeakKib
+        : option == "--print-rss-kib"               ? Print::RssKib
+        : option == "--print-locked-rss-kib"        ? Print::LockedRssKib
         : option == "--print-lock-ms"               ? Print::LockMs
         : option == "--serve-browser"               ? Print::ServeBrowser
+        : option == "--idle"                        ? Print::Idle
                                                     : Print::Nothing;
 
     QElapsedTimer sinceEnter;
@@ -200,12 +288,34 @@ int main(int argc, char *argv[])
             std::printf("ready\n");
             std::fflush(stdout);
         };
+    const QByteArrayList options(argv + 2, argv + argc);
+    if (print == Print::Idle)
+        firstPaint.onServing = [mainWindow, options] {
+            if (options.contains("--locked"))
+                mainWindow->lock();
+            waitIdle(mainWindow, options.contains("--without-timers"));
+        };
     mainWindow->show();
     auto *gate = qobject_cast<frmPass *>(mainWindow->gate());
     if (!gate)
         return 1;
     if (print == Print::GatePaintMs) {
         gate->installEventFilter(&gatePaint);
+        return QApplication::exec();
+    }
+    if (print == Print::Idle && options.contains("--at-gate")) {
+        waitIdle(mainWindow, options.contains("--without-timers"));
+        return QApplication::exec();
+    }
+    // Enter the moment the gate is first painted, as when the password is pasted: nothing is
+    // decoded ahead.
+    FirstGatePaint enterAtPaint([gate, &sinceEnter] {
+        gate->txtPass->setText(QStringLiteral("bench master"));
+        sinceEnter.start();
+        gate->cmdOK->click();
+    });
+    if (options.contains("--at-gate-paint")) {
+        gate->installEventFilter(&enterAtPaint);
         return QApplication::exec();
     }
     // Timing Enter to the list, Enter comes as it comes from a person: after a moment of typing,
