@@ -108,29 +108,44 @@ const uchar *findIn(const uchar *from, const uchar *end, const std::vector<uchar
     return find(from, end, needle);
 }
 
-// The rows of a part whose bytes hold the needle: one pass, going on after a find at the next
-// row's start.
-std::vector<int> rowsOf(const uchar *bytes, const std::vector<uint32_t> &starts,
-                        const std::vector<uchar> &needle)
+// Appends the rows from first up to last (not included) of a part whose bytes hold the needle:
+// one pass over their bytes, going on after a find at the next row's start.
+void appendRowsOf(const uchar *bytes, const std::vector<uint32_t> &starts,
+                  const std::vector<uchar> &needle, size_t first, size_t last,
+                  std::vector<int> *rows)
 {
-    std::vector<int> rows;
-    const uchar *end = bytes + starts.back();
-    const uchar *p = bytes;
-    size_t row = 0;
+    const uchar *end = bytes + starts[last];
+    const uchar *p = bytes + starts[first];
+    size_t row = first;
     while (const uchar *found = findIn(p, end, needle)) {
         const auto offset = uint32_t(found - bytes);
         // The row a find is in lies after the last one's; most are near, a few far.
         while (starts[row + 1] <= offset) {
             const size_t far = row + 64;
-            if (far + 1 < starts.size() && starts[far + 1] <= offset)
-                row = size_t(std::upper_bound(starts.begin() + qsizetype(far), starts.end(), offset)
+            if (far < last && starts[far + 1] <= offset)
+                row = size_t(std::upper_bound(starts.begin() + qsizetype(far),
+                                              starts.begin() + qsizetype(last) + 1, offset)
                              - starts.begin())
                     - 1;
             else
                 ++row;
         }
-        rows.push_back(int(row));
+        rows->push_back(int(row));
         p = bytes + starts[row + 1];
+    }
+}
+
+// The same for the runs of consecutive rows among the given ones.
+std::vector<int> rowsAmong(const uchar *bytes, const std::vector<uint32_t> &starts,
+                           const std::vector<uchar> &needle, const std::vector<int> &among)
+{
+    std::vector<int> rows;
+    for (size_t i = 0; i < among.size();) {
+        size_t next = i + 1;
+        while (next < among.size() && among[next] == among[next - 1] + 1)
+            ++next;
+        appendRowsOf(bytes, starts, needle, size_t(among[i]), size_t(among[next - 1]) + 1, &rows);
+        i = next;
     }
     return rows;
 }
@@ -227,9 +242,13 @@ std::vector<int> FoldedIndex::rowsHolding(QStringView text, bool passwords) cons
         return all;
     }
     const auto *bytes = reinterpret_cast<const uchar *>(m_bytes);
-    std::vector<int> rows = rowsOf(bytes, m_names, *needle);
-    if (passwords)
-        rows = merged(rows, rowsOf(bytes + m_names.back(), m_passwords, *needle));
+    std::vector<int> rows;
+    appendRowsOf(bytes, m_names, *needle, 0, size_t(count()), &rows);
+    if (passwords) {
+        std::vector<int> secrets;
+        appendRowsOf(bytes + m_names.back(), m_passwords, *needle, 0, size_t(count()), &secrets);
+        rows = merged(rows, secrets);
+    }
     return rows;
 }
 
@@ -242,14 +261,8 @@ std::vector<int> FoldedIndex::rowsHolding(QStringView text, bool passwords,
     if (needle->empty())
         return among;
     const auto *bytes = reinterpret_cast<const uchar *>(m_bytes);
-    const uchar *secrets = bytes + m_names.back();
-    std::vector<int> rows;
-    for (const int row : among) {
-        const auto at = size_t(row);
-        if (findIn(bytes + m_names[at], bytes + m_names[at + 1], *needle)
-            || (passwords
-                && findIn(secrets + m_passwords[at], secrets + m_passwords[at + 1], *needle)))
-            rows.push_back(row);
-    }
+    std::vector<int> rows = rowsAmong(bytes, m_names, *needle, among);
+    if (passwords)
+        rows = merged(rows, rowsAmong(bytes + m_names.back(), m_passwords, *needle, among));
     return rows;
 }
