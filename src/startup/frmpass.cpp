@@ -203,7 +203,9 @@ void frmPass::watchMainWindow(bool watching)
 
 bool frmPass::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_main && event->type() == QEvent::Show && m_watchingMain)
+    // The kind of event first: while the main window is being destroyed it is no Form1 any more,
+    // and comparing it with the pointer to one would cast it as one.
+    if (event->type() == QEvent::Show && m_watchingMain && watched == m_main)
         Timer1->start();
     return QWidget::eventFilter(watched, event);
 }
