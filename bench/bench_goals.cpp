@@ -633,6 +633,18 @@ int main(int argc, char *argv[])
         session.read(&contents);
         const QString other = vault->dir.filePath(QStringLiteral("other"));
         int round = 0;
+        // A save after a change: the change made untimed.
+        const Candidate saving {
+            [&] {
+                if (session.save(contents.firstLine, contents.store)
+                    != VaultSession::SaveResult::Saved)
+                    std::abort();
+            },
+            [&] {
+                contents.store.replace(
+                    5, { QStringLiteral("changed"), QString::number(++round), QString(), {} });
+            }
+        };
         const auto times = interleaved({
             { [&] {
                 QSaveFile file(other);
@@ -641,15 +653,7 @@ int main(int argc, char *argv[])
                     || !file.commit())
                     std::abort();
             } },
-            { [&] {
-                 if (session.save(contents.firstLine, contents.store)
-                     != VaultSession::SaveResult::Saved)
-                     std::abort();
-             },
-              [&] {
-                  contents.store.replace(
-                      5, { QStringLiteral("changed"), QString::number(++round), QString(), {} });
-              } },
+            saving,
         });
         report("save after a change / QSaveFile write of the same bytes", times[1] / times[0], 1.3);
 
@@ -657,26 +661,15 @@ int main(int argc, char *argv[])
         // one: the same bytes made and written whole, atomically, beside it. Both end in the
         // disk's sync, a few milliseconds that swing by as much from one write to the next:
         // five times the rounds, so that the medians, not a slow sync, decide.
-        const auto backups = interleaved(
-            {
-                { [&] {
-                    const QByteArray bytes = contents.store.serialize(contents.firstLine);
-                    QString error;
-                    if (!AtomicFile::write(other, bytes, &error))
-                        std::abort();
-                } },
-                { [&] {
-                     if (session.save(contents.firstLine, contents.store)
-                         != VaultSession::SaveResult::Saved)
-                         std::abort();
-                 },
-                  [&] {
-                      contents.store.replace(
-                          5,
-                          { QStringLiteral("changed"), QString::number(++round), QString(), {} });
-                  } },
-            },
-            repetitions * 5);
+        const auto backups = interleaved({ { [&] {
+                                               const QByteArray bytes
+                                                   = contents.store.serialize(contents.firstLine);
+                                               QString error;
+                                               if (!AtomicFile::write(other, bytes, &error))
+                                                   std::abort();
+                                           } },
+                                           saving },
+                                         repetitions * 5);
         report("save with its backup / the same save without one", backups[1] / backups[0], 1.2);
         figure("a save with its backup, the disk's sync included", backups[1], "ms");
     }
