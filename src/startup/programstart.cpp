@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "platform/translations.h"
 #include "vault/programfolder.h"
+#include "widgets/caretrest.h"
 #include "widgets/dialogaccessibility.h"
 #include "widgets/programstyle.h"
 
@@ -23,4 +24,5 @@ ProgramStart::ProgramStart(int &argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new ProgramStyle);
     installDialogAccessibility();
+    new CaretRest(qApp);
 }
