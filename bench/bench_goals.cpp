@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -983,11 +984,13 @@ int main(int argc, char *argv[])
     }
     // Wake-ups of the idle window, counted from outside over a minute, at the start's gate, locked
     // and unlocked, each against the same program with every timer stopped. The six run at once,
-    // each with a vault and folders of its own.
+    // each with a vault and folders of its own and on an X server of its own, so that each has
+    // the keyboard's focus, as the window a user left would.
     if (wanted("idle")) {
         const QStringList states = { u"--at-gate"_qs, u"--locked"_qs, QString() };
         std::vector<std::unique_ptr<QTemporaryDir>> homes;
         std::vector<std::unique_ptr<QProcess>> programs;
+        int server = 180;
         for (const QString &state : states) {
             for (const bool withoutTimers : { false, true }) {
                 auto &home = homes.emplace_back(std::make_unique<QTemporaryDir>());
@@ -1000,31 +1003,39 @@ int main(int argc, char *argv[])
                 environment.insert(u"XDG_RUNTIME_DIR"_qs, home->filePath(u"run"_qs));
                 environment.insert(u"XDG_CONFIG_HOME"_qs, home->filePath(u"config"_qs));
                 environment.insert(u"XDG_DATA_HOME"_qs, home->filePath(u"data"_qs));
-                QStringList arguments = { home->path(), u"--idle"_qs };
+                environment.remove(u"WAYLAND_DISPLAY"_qs);
+                QStringList arguments = { u"-n"_qs,    QString::number(server++),
+                                          u"-s"_qs,    u"-screen 0 1280x1024x24"_qs,
+                                          startup,     home->path(),
+                                          u"--idle"_qs };
                 if (!state.isEmpty())
                     arguments += state;
                 if (withoutTimers)
                     arguments += u"--without-timers"_qs;
                 auto &program = programs.emplace_back(std::make_unique<QProcess>());
                 program->setProcessEnvironment(environment);
-                program->start(startup, arguments);
+                program->start(u"xvfb-run"_qs, arguments);
             }
         }
+        std::vector<qint64> ids;
         for (const auto &program : programs) {
-            if (!program->waitForReadyRead(120000)
-                || !program->readAllStandardOutput().contains("ready"))
+            QByteArray said;
+            while (!said.contains('\n') && program->waitForReadyRead(120000))
+                said += program->readAllStandardOutput();
+            if (!said.startsWith("ready "))
                 qFatal("an idle window did not get ready");
+            ids.push_back(said.mid(6).trimmed().toLongLong());
         }
         std::vector<QHash<QString, long long>> before;
-        for (const auto &program : programs)
-            before.push_back(wakeUps(program->processId()));
+        for (const qint64 id : ids)
+            before.push_back(wakeUps(id));
         const int seconds = small ? 2 : 60;
         QThread::sleep(seconds);
         std::vector<double> perMinute;
         for (size_t i = 0; i < programs.size(); ++i) {
-            perMinute.push_back(double(wakeUpsSince(before[i], wakeUps(programs[i]->processId())))
-                                * 60 / seconds);
-            programs[i]->kill();
+            perMinute.push_back(double(wakeUpsSince(before[i], wakeUps(ids[i]))) * 60 / seconds);
+            // The program ends, then xvfb-run takes its server down.
+            ::kill(pid_t(ids[i]), SIGTERM);
             programs[i]->waitForFinished();
         }
         const char *const names[] = { "at the start's gate", "locked", "unlocked" };

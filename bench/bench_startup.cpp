@@ -32,6 +32,7 @@
 #include "vault/programfolder.h"
 #include "vault/vault.h"
 #include "vault/websitematch.h"
+#include "widgets/caretrest.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -218,16 +219,17 @@ private:
 };
 
 // Once the window shown (the main window or its gate) has been made the active one, as on a
-// desktop, with the caret in its box if it has one: "ready", and nothing more happens. Without
-// timers, every timer the program then has is stopped first, for a yardstick that nothing wakes
-// but the outside.
+// desktop, with the caret in its box if it has one, and the caret has come to rest: "ready", and
+// nothing more happens; the process's id follows "ready". Without timers, every timer the program
+// then has is stopped first, for a yardstick that nothing wakes but the outside.
 void waitIdle(Form1 *mainWindow, bool withoutTimers)
 {
     QTimer::singleShot(1000, mainWindow, [mainWindow] {
         QWidget *shown = mainWindow->gate() ? mainWindow->gate() : mainWindow;
         shown->activateWindow();
     });
-    QTimer::singleShot(2000, mainWindow, [withoutTimers] {
+    // Ready once the caret has come to rest, as it does a while after the last key.
+    QTimer::singleShot(2000 + CaretRest::RestAfterMs, mainWindow, [withoutTimers] {
         if (withoutTimers) {
             QObjectList all { qApp };
             for (QWidget *window : QApplication::topLevelWidgets())
@@ -237,7 +239,7 @@ void waitIdle(Form1 *mainWindow, bool withoutTimers)
                 all += all[i]->children();
             }
         }
-        std::printf("ready\n");
+        std::printf("ready %lld\n", QCoreApplication::applicationPid());
         std::fflush(stdout);
     });
 }
