@@ -9,7 +9,6 @@
 #include "mainwindow/findbar.h"
 #include "mainwindow/frmadd.h"
 #include "mainwindow/frmautotype.h"
-#include "mainwindow/frmreport.h"
 #include "mainwindow/frmrestore.h"
 #include "mainwindow/frmsettings.h"
 #include "mainwindow/masterpasswordcommands.h"
@@ -17,6 +16,7 @@
 #include "mainwindow/modlistviewenh.h"
 #include "mainwindow/outsidechanges.h"
 #include "mainwindow/outsiderequests.h"
+#include "mainwindow/passwordreport.h"
 #include "mainwindow/sessionguard.h"
 #include "mainwindow/vaultexchange.h"
 #include "mainwindow/vaultsync.h"
@@ -103,6 +103,7 @@ Form1::Form1(Vault &vault, QWidget *parent)
     // What git merged into the vault file comes in as any change made outside does.
     connect(m_sync, &VaultSync::finished, this, &Form1::checkOutsideChanges);
     m_exchange = new VaultExchange(vault, *m_commands, *this);
+    m_report = new PasswordReport(vault, *lstPass, *m_commands, *this);
     connect(m_exchange, &VaultExchange::status, this, &Form1::SetStatus);
     connect(mnuImport, &QAction::triggered, m_exchange, &VaultExchange::Import);
     connect(mnuExport, &QAction::triggered, m_exchange, &VaultExchange::Export);
@@ -135,9 +136,7 @@ Form1::Form1(Vault &vault, QWidget *parent)
         { vault, *m_commands, *lstPass, m_clipboard, m_settings, [this] { return ownWindows(); } },
         this);
     connect(m_guard, &SessionGuard::aboutToLock, this, [this] {
-        // The report lists entries: it goes rather than waits hidden.
-        if (m_report)
-            m_report->close();
+        m_report->close();
         m_exchange->closeWindows();
     });
     connect(m_guard, &SessionGuard::locked, this, [this] {
@@ -190,7 +189,7 @@ void Form1::connectCommands()
     connect(mnuLock, &QAction::triggered, this, &Form1::lock);
     connect(mnuSettings, &QAction::triggered, this, &Form1::openSettings);
     connect(mnuSeal, &QAction::triggered, this, &Form1::openSeal);
-    connect(mnuReport, &QAction::triggered, this, &Form1::openReport);
+    connect(mnuReport, &QAction::triggered, m_report, &PasswordReport::open);
     connect(mnuFind, &QAction::triggered, this, &Form1::openFind);
     // "/" in the list opens the find bar too, as in browsers and file managers.
     auto *slash = new QShortcut(QKeySequence(Qt::Key_Slash), lstPass);
@@ -330,24 +329,6 @@ void Form1::openFind()
         findBar->open();
 }
 
-void Form1::openReport()
-{
-    // Made anew each time: the entries change with every save.
-    if (m_report)
-        m_report->close();
-    Controls::showOnce(
-        m_report,
-        [this] {
-            return new frmReport(m_vault, [this](int row) {
-                lstPass->clearSelection();
-                lstPass->setRowSelected(row, true);
-                lstPass->scrollToRow(row);
-                m_commands->Edit();
-            });
-        },
-        this);
-}
-
 void Form1::checkTimers()
 {
     m_guard->checkTimers();
@@ -448,7 +429,7 @@ QList<QWidget *> Form1::ownWindows() const
                               m_restore.data(),
                               m_settingsWindow.data(),
                               master[0],
-                              m_report.data(),
+                              m_report->window(),
                               m_commands->entryDialog(),
                               m_browser->askingWindow(),
                               m_autoType->chooser() }

@@ -38,7 +38,7 @@ class VaultExchange;
 class AutoType;
 class frmAbout;
 class frmRestore;
-class frmReport;
+class PasswordReport;
 class frmSettings;
 class frmWebsite;
 
@@ -102,7 +102,6 @@ public:
     void openSeal();
     // Names the File menu's seal item after what it would do now.
     void showVaultKind();
-    void openReport();
     // The find bar above the list: the list shows only the entries that hold what is typed.
     void openFind();
     const ProgramSettings &settings() const { return m_settings; }
@@ -139,6 +138,7 @@ private:
     BrowserAccess *m_browser;
     VaultSync *m_sync;
     VaultExchange *m_exchange;
+    PasswordReport *m_report;
     AutoType *m_autoType;
     QPointer<QWidget> m_splash;
     QPointer<QWidget> m_gate;
@@ -150,5 +150,4 @@ private:
     ProgramSettings m_settings;
     ClipboardGuard m_clipboard;
     QPointer<frmSettings> m_settingsWindow;
-    QPointer<frmReport> m_report;
 };

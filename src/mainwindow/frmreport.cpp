@@ -5,6 +5,7 @@
 #include "vault/passwordaudit.h"
 #include "vault/strengthestimates.h"
 #include "vault/vault.h"
+#include "vault/wipe.h"
 #include "widgets/controls.h"
 #include "widgets/windowfont.h"
 
@@ -101,6 +102,7 @@ frmReport::frmReport(const Vault &vault, std::function<void(int)> open)
     connect(cmdExport, &QPushButton::clicked, this, &frmReport::exportReport);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 
+    m_master = Codepage1252::encode(vault.MasterPassword());
     m_estimates = std::make_unique<StrengthEstimates>(vault.store(), vault.strengthCache());
     connect(m_estimates.get(), &StrengthEstimates::checkedRows, this,
             [this](qsizetype first, qsizetype last) {
@@ -122,7 +124,10 @@ frmReport::frmReport(const Vault &vault, std::function<void(int)> open)
     showProgress();
 }
 
-frmReport::~frmReport() = default;
+frmReport::~frmReport()
+{
+    wipe(m_master);
+}
 
 bool frmReport::isComplete() const
 {
@@ -149,13 +154,12 @@ void frmReport::fill()
 void frmReport::addRows(qsizetype first, qsizetype last)
 {
     const EntryStore &store = m_estimates->entries();
-    const QByteArray master = Codepage1252::encode(m_vault.MasterPassword());
     const auto weakBelow = PasswordStrength::Level(cboWeakBelow->currentIndex());
     QList<QTreeWidgetItem *> items;
     for (qsizetype row = first; row < last; ++row) {
         const QStringList reasons = PasswordAudit::reasons(
             store, row, m_estimates->level(row) < weakBelow, m_estimates->sharing(row),
-            master.isEmpty() ? QByteArrayView() : QByteArrayView(master));
+            m_master.isEmpty() ? QByteArrayView() : QByteArrayView(m_master));
         if (reasons.isEmpty())
             continue;
         auto *item = new QTreeWidgetItem({ store.text(row, EntryStore::Username),

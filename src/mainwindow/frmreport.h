@@ -55,6 +55,8 @@ private:
     const Vault &m_vault;
     std::function<void(int)> m_open;
     std::unique_ptr<StrengthEstimates> m_estimates;
+    // The master password's code-page bytes, to find the entries that reuse it.
+    QByteArray m_master;
     // The shares of rows known so far, to fill anew from when the strength asked for changes.
     std::vector<std::pair<qsizetype, qsizetype>> m_known;
     QElapsedTimer m_sinceProgress;

@@ -68,12 +68,14 @@ void tst_TranslatedCaptions::noCaptionIsClipped()
     QTRY_VERIFY(form->isVisible());
     clipped += clippedCaptions();
     const QList<void (Form1::*)()> openers
-        = { &Form1::openSettings, &Form1::openChangePassword, &Form1::openSeal, &Form1::openRestore,
-            &Form1::openReport,   &Form1::openHelp,           &Form1::openAbout };
+        = { &Form1::openSettings, &Form1::openChangePassword, &Form1::openSeal,
+            &Form1::openRestore,  &Form1::openHelp,           &Form1::openAbout };
     for (const auto open : openers) {
         (form->*open)();
         clipped += clippedCaptions();
     }
+    form->mnuReport->trigger();
+    clipped += clippedCaptions();
     form->commands().Add();
     frmAdd *dialog = VaultFixture::shownWindow<frmAdd>();
     QVERIFY(dialog);
