@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 #include "cli/companion.h"
 #include "cli/listing.h"
+#include "vault/codepage1252.h"
 #include "vault/foldedsearch.h"
 #include "vault/vault.h"
 
@@ -11,6 +12,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -61,29 +63,23 @@ int listEntries(Companion &companion, QCommandLineParser &parser, bool finding)
     const FoldedSearch search(parser.positionalArguments().value(0));
     const auto holds
         = [&](qsizetype row, int field) { return search.isIn(store.bytes(row, field)); };
-    struct Shown
-    {
-        int row;
-        Entry entry;
-    };
-    std::vector<Shown> shown;
+    // The rows shown; entries are made of them only for the formats that need strings.
+    std::vector<qsizetype> shown;
     for (qsizetype i = 0; i < store.count(); ++i) {
         if (!finding || holds(i, EntryStore::Username) || holds(i, EntryStore::Location)
             || (inPasswords && holds(i, EntryStore::Password)))
-            shown.push_back({ int(i) + 1, store.entry(i) });
+            shown.push_back(i);
     }
-    const auto columns = [&](const Entry &entry) {
-        return passwords
-            ? QList<const QString *> { &entry.username, &entry.password, &entry.location }
-            : QList<const QString *> { &entry.username, &entry.location };
-    };
+    const QList<int> fields = passwords
+        ? QList<int> { EntryStore::Username, EntryStore::Password, EntryStore::Location }
+        : QList<int> { EntryStore::Username, EntryStore::Location };
 
     QString output;
     if (format == u"json") {
         QJsonArray array;
-        for (const Shown &each : shown) {
-            const Entry &entry = each.entry;
-            QJsonObject object { { u"row"_qs, each.row },
+        for (const qsizetype row : shown) {
+            const Entry entry = store.entry(row);
+            QJsonObject object { { u"row"_qs, int(row) + 1 },
                                  { u"username"_qs, entry.username },
                                  { u"location"_qs, entry.location } };
             if (passwords)
@@ -94,10 +90,10 @@ int listEntries(Companion &companion, QCommandLineParser &parser, bool finding)
     } else if (format == u"tsv") {
         output = passwords ? u"row\tusername\tpassword\tlocation\n"_qs
                            : u"row\tusername\tlocation\n"_qs;
-        for (const Shown &each : shown) {
-            output += QString::number(each.row);
-            for (const QString *field : columns(each.entry))
-                output += u'\t' + tsvField(*field);
+        for (const qsizetype row : shown) {
+            output += QString::number(row + 1);
+            for (const int field : fields)
+                output += u'\t' + tsvField(store.text(row, field));
             output += u'\n';
         }
     } else {
@@ -109,24 +105,31 @@ int listEntries(Companion &companion, QCommandLineParser &parser, bool finding)
         for (const QString &title : head)
             widths.append(title.size());
         widths[0]
-            = std::max(widths[0], QString::number(shown.empty() ? 0 : shown.back().row).size());
-        for (const Shown &each : shown) {
-            const QList<const QString *> fields = columns(each.entry);
+            = std::max(widths[0], QString::number(shown.empty() ? 0 : shown.back() + 1).size());
+        // A field's bytes are Windows-1252, one character each.
+        for (const qsizetype row : shown) {
             for (qsizetype i = 0; i + 1 < fields.size(); ++i)
-                widths[i + 1] = std::max(widths[i + 1], std::min<qsizetype>(fields[i]->size(), 40));
+                widths[i + 1] = std::max(widths[i + 1],
+                                         std::min<qsizetype>(store.bytes(row, fields[i]).size(), 40));
         }
-        // Written as UTF-8 straight into a buffer that goes out in pieces: a long listing never
-        // sits in memory whole, and no text is converted twice.
+        // Written as UTF-8 straight from the store's bytes into a buffer that goes out in pieces:
+        // a long listing never sits in memory whole, and no string is made for a cell.
         QByteArray bytes;
         bytes.reserve(64 * 1024 + 4096);
-        const auto addCell = [&](QStringView cell, qsizetype column, bool last) {
+        const auto unit = [](auto character) -> char16_t {
+            if constexpr (std::is_same_v<decltype(character), QChar>)
+                return character.unicode();
+            else
+                return Codepage1252::toUnicodeValue(uchar(character));
+        };
+        const auto addCell = [&](auto cell, qsizetype column, bool last) {
             const qsizetype start = bytes.size();
             const qsizetype padding
                 = last ? 0 : std::max<qsizetype>(widths[column] - cell.size(), 0) + 2;
             bytes.resize(start + 3 * cell.size() + padding);
             char *out = bytes.data() + start;
-            for (const QChar character : cell) {
-                const char16_t c = character.unicode();
+            for (const auto character : cell) {
+                const char16_t c = unit(character);
                 if (c == u'\n' || c == u'\r' || c == u'\t') {
                     *out++ = ' ';
                 } else if (c < 0x80) {
@@ -145,13 +148,14 @@ int listEntries(Companion &companion, QCommandLineParser &parser, bool finding)
         };
         companion.out().flush();
         for (qsizetype i = 0; i < head.size(); ++i)
-            addCell(head[i], i, i + 1 == head.size());
+            addCell(QStringView(head[i]), i, i + 1 == head.size());
         bytes += '\n';
-        for (const Shown &each : shown) {
-            addCell(QString::number(each.row), 0, false);
-            const QList<const QString *> fields = columns(each.entry);
+        for (const qsizetype row : shown) {
+            char number[24];
+            const int length = std::snprintf(number, sizeof number, "%lld", (long long)row + 1);
+            addCell(QByteArrayView(number, length), 0, false);
             for (qsizetype i = 0; i < fields.size(); ++i)
-                addCell(*fields[i], i + 1, i + 1 == fields.size());
+                addCell(store.bytes(row, fields[i]), i + 1, i + 1 == fields.size());
             bytes += '\n';
             if (bytes.size() > 64 * 1024) {
                 companion.writeOut(bytes);
