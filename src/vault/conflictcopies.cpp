@@ -17,19 +17,40 @@
 
 namespace ConflictCopies {
 
-bool isConflictCopy(QStringView fileName)
+namespace {
+
+// The names of the copies of the vault file named so: its stem and extension are those of the
+// vault's own name, which every copy begins with.
+QRegularExpression copyPattern(const QString &vault)
 {
-    // Named after the vault's file: "data.enc" has the stem "data" and the extension ".enc",
-    // which Syncthing and Dropbox keep at the end of their copies' names.
-    const QString vault = vaultFileName();
     const qsizetype dot = vault.lastIndexOf(u'.');
     const QString stem = QRegularExpression::escape(dot > 0 ? vault.first(dot) : vault);
     const QString extension = QRegularExpression::escape(dot > 0 ? vault.sliced(dot) : QString());
-    const QRegularExpression pattern(
+    return QRegularExpression(
         u"^(?:"_qs + stem + uR"(\.sync-conflict-\d{8}-\d{6}-[A-Za-z0-9]+)" + extension + u"|" + stem
         + uR"( \((?:[^()]+'s )?conflicted copy[^()]*\))" + extension + u"|"
         + QRegularExpression::escape(vault) + uR"(\.conflict-\d{8}-\d{6}(?:-\d+)?)$)");
-    return pattern.match(fileName.toString()).hasMatch();
+}
+
+} // namespace
+
+bool isConflictCopy(QStringView fileName)
+{
+    // Named after the vault's file: "data.enc" has the stem "data" and the extension ".enc",
+    // which Syncthing and Dropbox keep at the end of their copies' names. The pattern is made
+    // once for the name, not for every file of a folder looked through.
+    const QString vault = vaultFileName();
+    const qsizetype dot = vault.lastIndexOf(u'.');
+    if (!fileName.startsWith(dot > 0 ? QStringView(vault).first(dot) : QStringView(vault))
+        || fileName == vault)
+        return false;
+    thread_local QString patternFor;
+    thread_local QRegularExpression pattern;
+    if (patternFor != vault || pattern.pattern().isEmpty()) {
+        pattern = copyPattern(vault);
+        patternFor = vault;
+    }
+    return pattern.match(fileName).hasMatch();
 }
 
 QStringList find(const QString &vaultFolder)
