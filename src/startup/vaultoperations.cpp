@@ -145,10 +145,13 @@ bool prepareVault(Form1 &main, Vault &vault)
     return true;
 }
 
-// The next lock's gate is made once the list is on the screen.
+// The next lock's gate is made a moment after the list is on the screen: not in the frames that
+// first show it, nor before the first keys after Enter. A lock sooner than that makes its gate
+// there and then.
 void prepareLockGate(Form1 &main)
 {
-    QTimer::singleShot(0, &main, [main = QPointer<Form1>(&main)] {
+    constexpr int PrepareAfterMs = 750;
+    QTimer::singleShot(PrepareAfterMs, &main, [main = QPointer<Form1>(&main)] {
         if (main && main->vault().isAdmitted())
             frmPass::prepareForLock(*main);
     });
