@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -98,8 +100,7 @@ void StrengthEstimates::work(bool countsSharing)
             crypto_shorthash_siphashx24(
                 fingerprint.data(), reinterpret_cast<const uchar *>(record.data()),
                 size_t(record.size()), reinterpret_cast<const uchar *>(m_key.constData()));
-            const auto known = m_known.constFind(QByteArray::fromRawData(
-                reinterpret_cast<const char *>(fingerprint.data()), qsizetype(fingerprint.size())));
+            const auto known = m_known.constFind(fingerprint);
             if (known != m_known.constEnd()) {
                 m_levels[size_t(row)] = *known;
                 continue;
@@ -120,12 +121,34 @@ void StrengthEstimates::work(bool countsSharing)
 
 void StrengthEstimates::countSharing()
 {
-    QHash<QByteArrayView, qsizetype> sharing;
-    sharing.reserve(m_entries.count());
-    for (qsizetype row = 0; row < m_entries.count() && !m_stopping; ++row)
-        ++sharing[m_entries.bytes(row, EntryStore::Password)];
-    for (qsizetype row = 0; row < m_entries.count() && !m_stopping; ++row)
-        m_sharing[size_t(row)] = sharing.value(m_entries.bytes(row, EntryStore::Password));
+    // The rows grouped by their passwords' bytes in an open-addressed table: each slot holds the
+    // first row of a password, found by a keyed hash of its bytes (so that no choice of passwords
+    // makes the table slow), with the number of rows that share it.
+    const qsizetype count = m_entries.count();
+    const size_t capacity = std::bit_ceil(size_t(count) * 2);
+    std::vector<qint32> firstRows(capacity, -1);
+    std::vector<qint32> sharers(capacity, 0);
+    std::vector<quint32> slotOfRow(static_cast<size_t>(count));
+    std::array<uchar, crypto_shorthash_KEYBYTES> key;
+    randombytes_buf(key.data(), key.size());
+    for (qsizetype row = 0; row < count && !m_stopping; ++row) {
+        const QByteArrayView password = m_entries.bytes(row, EntryStore::Password);
+        quint64 hash = 0;
+        crypto_shorthash(reinterpret_cast<uchar *>(&hash),
+                         reinterpret_cast<const uchar *>(password.data()), size_t(password.size()),
+                         key.data());
+        size_t slot = size_t(hash) & (capacity - 1);
+        while (firstRows[slot] >= 0
+               && m_entries.bytes(firstRows[slot], EntryStore::Password) != password)
+            slot = (slot + 1) & (capacity - 1);
+        if (firstRows[slot] < 0)
+            firstRows[slot] = qint32(row);
+        ++sharers[slot];
+        slotOfRow[size_t(row)] = quint32(slot);
+    }
+    sodium_memzero(key.data(), key.size());
+    for (qsizetype row = 0; row < count && !m_stopping; ++row)
+        m_sharing[size_t(row)] = sharers[slotOfRow[size_t(row)]];
     QMetaObject::invokeMethod(this, &StrengthEstimates::sharingKnown, Qt::QueuedConnection);
 }
 
@@ -157,11 +180,9 @@ void StrengthEstimates::keepInCache()
     // wiped it.
     if (m_cache.m_key != m_key)
         return;
+    m_cache.m_levels.reserve(m_cache.m_levels.size() + m_estimatedCount);
     for (size_t row = 0; row < m_levels.size(); ++row) {
         if (m_estimated[row])
-            m_cache.m_levels.insert(
-                QByteArray(reinterpret_cast<const char *>(m_fingerprints[row].data()),
-                           qsizetype(m_fingerprints[row].size())),
-                m_levels[row]);
+            m_cache.m_levels.insert(m_fingerprints[row], m_levels[row]);
     }
 }

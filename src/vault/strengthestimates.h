@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -19,6 +20,9 @@
 class StrengthCache
 {
 public:
+    // SipHash's 128 bits of an entry.
+    using Fingerprint = std::array<uchar, 16>;
+
     StrengthCache();
     ~StrengthCache();
     StrengthCache(const StrengthCache &) = delete;
@@ -31,8 +35,16 @@ private:
     friend class StrengthEstimates;
 
     QByteArray m_key;
-    QHash<QByteArray, qint8> m_levels;
+    QHash<Fingerprint, qint8> m_levels;
 };
+
+// A fingerprint is the output of a keyed hash already: its first bytes spread the table.
+inline size_t qHash(const StrengthCache::Fingerprint &fingerprint, size_t seed = 0) noexcept
+{
+    size_t head = 0;
+    std::memcpy(&head, fingerprint.data(), sizeof head);
+    return head ^ seed;
+}
 
 // The levels of every password of a copy of the entries, and how many entries share each one,
 // made on worker threads at a low priority, a share of rows at a time, so that a window that
@@ -64,7 +76,7 @@ Q_SIGNALS:
     void finished();
 
 private:
-    using Fingerprint = std::array<uchar, 16>;
+    using Fingerprint = StrengthCache::Fingerprint;
 
     void work(bool countSharing);
     void countSharing();
@@ -75,7 +87,7 @@ private:
     EntryStore m_entries;
     StrengthCache &m_cache;
     // The cache as it was at the start, read by the workers.
-    const QHash<QByteArray, qint8> m_known;
+    const QHash<Fingerprint, qint8> m_known;
     const QByteArray m_key;
     std::vector<qint8> m_levels;
     std::vector<Fingerprint> m_fingerprints;
