@@ -45,7 +45,7 @@ QIcon iconGroup(const QString &name)
     const QString key = name.toLower();
     const auto make = [&key] {
         return Pictures::icon(QStringLiteral(":/icons/%1.svg").arg(key),
-                              { 16, 24, 32, 48, 64, 128 });
+                              { 16, 24, 32, 48, 64 });
     };
     if (!qApp)
         return make();
