@@ -109,8 +109,8 @@ int listEntries(Companion &companion, QCommandLineParser &parser, bool finding)
         // A field's bytes are Windows-1252, one character each.
         for (const qsizetype row : shown) {
             for (qsizetype i = 0; i + 1 < fields.size(); ++i)
-                widths[i + 1] = std::max(widths[i + 1],
-                                         std::min<qsizetype>(store.bytes(row, fields[i]).size(), 40));
+                widths[i + 1] = std::max(
+                    widths[i + 1], std::min<qsizetype>(store.bytes(row, fields[i]).size(), 40));
         }
         // Written as UTF-8 straight from the store's bytes into a buffer that goes out in pieces:
         // a long listing never sits in memory whole, and no string is made for a cell.
