@@ -3,6 +3,9 @@
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
 
 namespace Cipher {
 
@@ -38,11 +41,26 @@ __attribute__((target("avx2"))) void decipherAvx2(char16_t *target, const uchar 
         decipher32(target, in, size - 32);
 }
 
+// Asked of the processor when first needed: the compiler's own check would have every start of
+// every program run a full survey of the processor first, which is slow under a hypervisor.
+bool hasAvx2()
+{
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX))
+        return false;
+    // The system saves the vector registers across switches: the SSE and AVX states.
+    unsigned low = 0, high = 0;
+    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    if ((low & 6) != 6)
+        return false;
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX2);
+}
+
 } // namespace
 
 bool decipherWide(char16_t *target, const char *source, qsizetype size)
 {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool avx2 = hasAvx2();
     if (!avx2)
         return false;
     decipherAvx2(target, reinterpret_cast<const uchar *>(source), size);
