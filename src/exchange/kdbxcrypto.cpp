@@ -2,6 +2,7 @@
 
 #include "exchange/kdbxfile.h"
 
+#include "vault/systemlibrary.h"
 #include "vault/wipe.h"
 
 #include <argon2.h>
@@ -21,7 +22,92 @@ Number numberOf(const QByteArray &bytes)
     return value;
 }
 
+// OpenSSL's AES and libargon2 are opened when a database that uses them is first read, rather
+// than at every start.
+SystemLibrary &cryptoLibrary()
+{
+    static SystemLibrary library(CORVELLE_CRYPTO_LIBRARY);
+    return library;
+}
+
+struct Aes
+{
+    decltype(&EVP_CIPHER_CTX_new) newContext;
+    decltype(&EVP_CIPHER_CTX_free) freeContext;
+    decltype(&EVP_CIPHER_CTX_set_padding) setPadding;
+    decltype(&EVP_aes_256_ecb) ecb;
+    decltype(&EVP_aes_256_cbc) cbc;
+    decltype(&EVP_EncryptInit_ex) encryptInit;
+    decltype(&EVP_EncryptUpdate) encryptUpdate;
+    decltype(&EVP_DecryptInit_ex) decryptInit;
+    decltype(&EVP_DecryptUpdate) decryptUpdate;
+    decltype(&EVP_DecryptFinal_ex) decryptFinal;
+};
+
+// Null when the library or one of its functions cannot be had.
+const Aes *openSsl()
+{
+    SystemLibrary &library = cryptoLibrary();
+    static const Aes functions {
+        SYSTEM_FUNCTION(library, EVP_CIPHER_CTX_new),
+        SYSTEM_FUNCTION(library, EVP_CIPHER_CTX_free),
+        SYSTEM_FUNCTION(library, EVP_CIPHER_CTX_set_padding),
+        SYSTEM_FUNCTION(library, EVP_aes_256_ecb),
+        SYSTEM_FUNCTION(library, EVP_aes_256_cbc),
+        SYSTEM_FUNCTION(library, EVP_EncryptInit_ex),
+        SYSTEM_FUNCTION(library, EVP_EncryptUpdate),
+        SYSTEM_FUNCTION(library, EVP_DecryptInit_ex),
+        SYSTEM_FUNCTION(library, EVP_DecryptUpdate),
+        SYSTEM_FUNCTION(library, EVP_DecryptFinal_ex),
+    };
+    static const bool complete = functions.newContext && functions.freeContext
+        && functions.setPadding && functions.ecb && functions.cbc && functions.encryptInit
+        && functions.encryptUpdate && functions.decryptInit && functions.decryptUpdate
+        && functions.decryptFinal;
+    return complete ? &functions : nullptr;
+}
+
 } // namespace
+
+bool aesAvailable(QString *error)
+{
+    if (openSsl())
+        return true;
+    *error = QStringLiteral("AES is not to be had: %1").arg(cryptoLibrary().problem());
+    return false;
+}
+
+bool aes256CbcDecrypt(const QByteArray &key, const QByteArray &iv, QByteArrayView data, bool padded,
+                      QByteArray *plain)
+{
+    const Aes *aes = openSsl();
+    if (!aes)
+        return false;
+    plain->resize(data.size() + (padded ? 16 : 0));
+    auto *out = reinterpret_cast<unsigned char *>(plain->data());
+    EVP_CIPHER_CTX *context = aes->newContext();
+    int written = 0;
+    int last = 0;
+    const bool done = context
+        && aes->decryptInit(context, aes->cbc(), nullptr,
+                            reinterpret_cast<const unsigned char *>(key.constData()),
+                            reinterpret_cast<const unsigned char *>(iv.constData()))
+            == 1
+        && (padded || aes->setPadding(context, 0) == 1)
+        && aes->decryptUpdate(context, out, &written,
+                              reinterpret_cast<const unsigned char *>(data.data()),
+                              int(data.size()))
+            == 1
+        && (!padded || aes->decryptFinal(context, out + written, &last) == 1);
+    aes->freeContext(context);
+    if (!done) {
+        wipe(*plain);
+        plain->clear();
+        return false;
+    }
+    plain->resize(written + last);
+    return true;
+}
 
 QByteArray sha256(const QByteArray &data)
 {
@@ -72,19 +158,22 @@ bool aesKdf(const QByteArray &key, const QByteArray &seed, quint64 rounds, quint
                      .arg(rounds);
         return false;
     }
+    const Aes *aes = openSsl();
+    if (!aes)
+        return aesAvailable(error);
     QByteArray block = key;
-    EVP_CIPHER_CTX *context = EVP_CIPHER_CTX_new();
+    EVP_CIPHER_CTX *context = aes->newContext();
     bool done = context
-        && EVP_EncryptInit_ex(context, EVP_aes_256_ecb(), nullptr,
-                              reinterpret_cast<const unsigned char *>(seed.constData()), nullptr)
+        && aes->encryptInit(context, aes->ecb(), nullptr,
+                            reinterpret_cast<const unsigned char *>(seed.constData()), nullptr)
             == 1
-        && EVP_CIPHER_CTX_set_padding(context, 0) == 1;
+        && aes->setPadding(context, 0) == 1;
     auto *bytes = reinterpret_cast<unsigned char *>(block.data());
     for (quint64 round = 0; done && round < rounds; ++round) {
         int written = 0;
-        done = EVP_EncryptUpdate(context, bytes, &written, bytes, 32) == 1;
+        done = aes->encryptUpdate(context, bytes, &written, bytes, 32) == 1;
     }
-    EVP_CIPHER_CTX_free(context);
+    aes->freeContext(context);
     if (!done) {
         *error = u"the key could not be derived"_qs;
         return false;
@@ -112,6 +201,13 @@ bool argon2Kdf(const QByteArray &key, const QHash<QString, QByteArray> &settings
                  "opens"_qs;
         return false;
     }
+    static SystemLibrary library(CORVELLE_ARGON2_LIBRARY);
+    static const auto derive = SYSTEM_FUNCTION(library, argon2_ctx);
+    static const auto message = SYSTEM_FUNCTION(library, argon2_error_message);
+    if (!derive || !message) {
+        *error = QStringLiteral("Argon2 is not to be had: %1").arg(library.problem());
+        return false;
+    }
     QByteArray password = key;
     QByteArray secret = settings.value(u"K"_qs);
     QByteArray associated = settings.value(u"A"_qs);
@@ -134,11 +230,11 @@ bool argon2Kdf(const QByteArray &key, const QHash<QString, QByteArray> &settings
     context.threads = lanes;
     context.version = version;
     context.flags = ARGON2_DEFAULT_FLAGS;
-    const int result = argon2_ctx(&context, id ? Argon2_id : Argon2_d);
+    const int result = derive(&context, id ? Argon2_id : Argon2_d);
     wipe(password);
     if (result != ARGON2_OK) {
         *error = QStringLiteral("the key could not be derived: %1")
-                     .arg(QString::fromUtf8(argon2_error_message(result)));
+                     .arg(QString::fromUtf8(message(result)));
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 
@@ -14,6 +15,13 @@ QByteArray sha512(const QByteArray &data);
 QByteArray hmacSha256(const QByteArray &key, const QByteArray &data);
 // Compared in constant time.
 bool sameBytes(const QByteArray &a, const QByteArray &b);
+
+// Whether OpenSSL's AES can be had; false with the reason.
+bool aesAvailable(QString *error);
+// AES-256-CBC decryption of data with the key and iv; with padded, the PKCS#7 padding is checked
+// and taken off. False, with plain emptied, when it fails (or AES cannot be had).
+bool aes256CbcDecrypt(const QByteArray &key, const QByteArray &iv, QByteArrayView data, bool padded,
+                      QByteArray *plain);
 
 // AES-KDF: the key encrypted with the seed the rounds over, then hashed; more rounds than
 // mostRounds is refused with the reason.

@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
-#include <openssl/evp.h>
 #include <sodium.h>
 #include <zlib.h>
 
@@ -234,30 +233,8 @@ Decrypted decrypt(const Header &header, const QByteArray &key, const QByteArray 
     }
     if (header.cipher != Aes256 || header.iv.size() != 16)
         return Decrypted::Unknown;
-    plain->resize(data.size() + 16);
-    EVP_CIPHER_CTX *context = EVP_CIPHER_CTX_new();
-    int written = 0;
-    int last = 0;
-    const bool done = context
-        && EVP_DecryptInit_ex(context, EVP_aes_256_cbc(), nullptr,
-                              reinterpret_cast<const unsigned char *>(key.constData()),
-                              reinterpret_cast<const unsigned char *>(header.iv.constData()))
-            == 1
-        && EVP_DecryptUpdate(context, reinterpret_cast<unsigned char *>(plain->data()), &written,
-                             reinterpret_cast<const unsigned char *>(data.constData()),
-                             int(data.size()))
-            == 1
-        && EVP_DecryptFinal_ex(context, reinterpret_cast<unsigned char *>(plain->data()) + written,
-                               &last)
-            == 1;
-    EVP_CIPHER_CTX_free(context);
-    if (!done) {
-        wipe(*plain);
-        plain->clear();
-        return Decrypted::BadPadding;
-    }
-    plain->resize(written + last);
-    return Decrypted::Done;
+    return aes256CbcDecrypt(key, header.iv, data, true, plain) ? Decrypted::Done
+                                                               : Decrypted::BadPadding;
 }
 
 // The first 32 bytes of the payload, which version 3.1 checks the key with; false when the file
@@ -270,20 +247,8 @@ bool decryptStart(const Header &header, const QByteArray &key, const QByteArray 
     if (header.cipher == ChaCha20) {
         return decrypt(header, key, data.left(32), plain) == Decrypted::Done;
     }
-    plain->resize(32);
-    EVP_CIPHER_CTX *context = EVP_CIPHER_CTX_new();
-    int written = 0;
-    const bool done = context
-        && EVP_DecryptInit_ex(context, EVP_aes_256_cbc(), nullptr,
-                              reinterpret_cast<const unsigned char *>(key.constData()),
-                              reinterpret_cast<const unsigned char *>(header.iv.constData()))
-            == 1
-        && EVP_CIPHER_CTX_set_padding(context, 0) == 1
-        && EVP_DecryptUpdate(context, reinterpret_cast<unsigned char *>(plain->data()), &written,
-                             reinterpret_cast<const unsigned char *>(data.constData()), 32)
-            == 1;
-    EVP_CIPHER_CTX_free(context);
-    return done && written == 32;
+    return aes256CbcDecrypt(key, header.iv, QByteArrayView(data).first(32), false, plain)
+        && plain->size() == 32;
 }
 
 bool gunzip(const QByteArray &data, QByteArray *out, QString *error)
@@ -441,6 +406,8 @@ Result open(const QByteArray &data, const QString &password, const QByteArray &k
         *error = u"its header is damaged"_qs;
         return Result::Unusable;
     }
+    if (header.cipher == Aes256 && !aesAvailable(error))
+        return Result::Unusable;
 
     QByteArray parts;
     if (!password.isEmpty() || keyFileHash.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "exchange/passstore.h"
 
+#include "vault/systemlibrary.h"
 #include "vault/wipe.h"
 
 #include <QDir>
@@ -9,36 +10,80 @@
 
 #include <gpgme.h>
 
+#include <cstddef>
+
 namespace PassStore {
 
 namespace {
 
+// GPGME, opened when a pass store is first imported rather than at every start.
+struct Gpgme
+{
+    decltype(&gpgme_check_version_internal) checkVersion;
+    decltype(&gpgme_new) newContext;
+    decltype(&gpgme_set_protocol) setProtocol;
+    decltype(&gpgme_release) release;
+    decltype(&gpgme_strerror) reason;
+    decltype(&gpgme_data_new) newData;
+    decltype(&gpgme_data_new_from_file) dataFromFile;
+    decltype(&gpgme_op_decrypt) decrypt;
+    decltype(&gpgme_data_release_and_get_mem) takeData;
+    decltype(&gpgme_data_release) releaseData;
+    decltype(&gpgme_free) free;
+};
+
+// Null, with the reason, when the library or one of its functions cannot be had.
+const Gpgme *gpgme(QString *problem)
+{
+    static SystemLibrary library(CORVELLE_GPGME_LIBRARY);
+    static const Gpgme functions {
+        SYSTEM_FUNCTION(library, gpgme_check_version_internal),
+        SYSTEM_FUNCTION(library, gpgme_new),
+        SYSTEM_FUNCTION(library, gpgme_set_protocol),
+        SYSTEM_FUNCTION(library, gpgme_release),
+        SYSTEM_FUNCTION(library, gpgme_strerror),
+        SYSTEM_FUNCTION(library, gpgme_data_new),
+        SYSTEM_FUNCTION(library, gpgme_data_new_from_file),
+        SYSTEM_FUNCTION(library, gpgme_op_decrypt),
+        SYSTEM_FUNCTION(library, gpgme_data_release_and_get_mem),
+        SYSTEM_FUNCTION(library, gpgme_data_release),
+        SYSTEM_FUNCTION(library, gpgme_free),
+    };
+    const bool complete = functions.checkVersion && functions.newContext && functions.setProtocol
+        && functions.release && functions.reason && functions.newData && functions.dataFromFile
+        && functions.decrypt && functions.takeData && functions.releaseData && functions.free;
+    if (!complete)
+        *problem = library.problem();
+    return complete ? &functions : nullptr;
+}
+
 // Decrypts one file through GnuPG; false with GnuPG's reason.
-bool decrypt(gpgme_ctx_t context, const QString &path, QByteArray *plain, QString *error)
+bool decrypt(const Gpgme &gpg, gpgme_ctx_t context, const QString &path, QByteArray *plain,
+             QString *error)
 {
     gpgme_data_t cipher = nullptr;
     gpgme_data_t clear = nullptr;
     const QByteArray name = QFile::encodeName(path);
-    gpgme_error_t result = gpgme_data_new_from_file(&cipher, name.constData(), 1);
+    gpgme_error_t result = gpg.dataFromFile(&cipher, name.constData(), 1);
     if (!result)
-        result = gpgme_data_new(&clear);
+        result = gpg.newData(&clear);
     if (!result)
-        result = gpgme_op_decrypt(context, cipher, clear);
+        result = gpg.decrypt(context, cipher, clear);
     if (!result) {
         size_t size = 0;
-        char *bytes = gpgme_data_release_and_get_mem(clear, &size);
+        char *bytes = gpg.takeData(clear, &size);
         clear = nullptr;
         *plain = QByteArray(bytes, qsizetype(size));
         if (bytes) {
             sodium_memzero(bytes, size);
-            gpgme_free(bytes);
+            gpg.free(bytes);
         }
     } else {
-        *error = QString::fromLocal8Bit(gpgme_strerror(result));
+        *error = QString::fromLocal8Bit(gpg.reason(result));
     }
-    gpgme_data_release(cipher);
+    gpg.releaseData(cipher);
     if (clear)
-        gpgme_data_release(clear);
+        gpg.releaseData(clear);
     return !result;
 }
 
@@ -143,14 +188,21 @@ bool read(const QString &folder, ImportBatch *batch, QString *error)
         *error = u"there is no such folder"_qs;
         return false;
     }
-    gpgme_check_version(nullptr);
-    gpgme_ctx_t context = nullptr;
-    if (const gpgme_error_t result = gpgme_new(&context)) {
-        *error = QStringLiteral("GnuPG could not be started: %1")
-                     .arg(QString::fromLocal8Bit(gpgme_strerror(result)));
+    QString missing;
+    const Gpgme *gpg = gpgme(&missing);
+    if (!gpg) {
+        *error = QStringLiteral("GnuPG could not be started: %1").arg(missing);
         return false;
     }
-    gpgme_set_protocol(context, GPGME_PROTOCOL_OpenPGP);
+    // As gpgme_check_version(nullptr) asks, which GPGME needs before its first context.
+    gpg->checkVersion(nullptr, offsetof(struct _gpgme_signature, validity));
+    gpgme_ctx_t context = nullptr;
+    if (const gpgme_error_t result = gpg->newContext(&context)) {
+        *error = QStringLiteral("GnuPG could not be started: %1")
+                     .arg(QString::fromLocal8Bit(gpg->reason(result)));
+        return false;
+    }
+    gpg->setProtocol(context, GPGME_PROTOCOL_OpenPGP);
     QStringList files;
     QDirIterator found(folder, { u"*.gpg"_qs }, QDir::Files, QDirIterator::Subdirectories);
     while (found.hasNext()) {
@@ -163,7 +215,7 @@ bool read(const QString &folder, ImportBatch *batch, QString *error)
     for (const QString &relative : std::as_const(files)) {
         QByteArray plain;
         QString reason;
-        if (!decrypt(context, store.filePath(relative), &plain, &reason)) {
+        if (!decrypt(*gpg, context, store.filePath(relative), &plain, &reason)) {
             ImportedLogin login;
             login.origin = relative;
             login.problem = QStringLiteral("it could not be decrypted: %1").arg(reason);
@@ -173,7 +225,7 @@ bool read(const QString &folder, ImportBatch *batch, QString *error)
         readEntry(relative, plain, batch);
         wipe(plain);
     }
-    gpgme_release(context);
+    gpg->release(context);
     return true;
 }
 

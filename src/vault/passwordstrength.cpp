@@ -1,4 +1,5 @@
 #include "vault/passwordstrength.h"
+#include "vault/systemlibrary.h"
 #include "vault/wipe.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 #include <zxcvbn.h>
 
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 namespace PasswordStrength {
@@ -27,6 +29,23 @@ Level levelOf(double log10Guesses)
     return Level::VeryStrong;
 }
 
+// zxcvbn's entropy in bits, the base-2 logarithm of its estimated guesses; its library is opened
+// at the first estimate. Should it be missing, every character counts as one of the 95 printable
+// ones, as a search of every string of the length would.
+double entropyBits(const QString &password, const char *typed, const char **dictionary)
+{
+    static SystemLibrary library(CORVELLE_ZXCVBN_LIBRARY);
+    static const auto match = SYSTEM_FUNCTION(library, ZxcvbnMatch);
+    if (match)
+        return match(typed, dictionary, nullptr);
+    static std::once_flag told;
+    std::call_once(told, [] {
+        qWarning("corvelle: password strength is a rough count without zxcvbn: %s",
+                 qPrintable(library.problem()));
+    });
+    return double(password.size()) * std::log2(95.0);
+}
+
 } // namespace
 
 Estimate estimate(const QString &password, const QStringList &userWords)
@@ -41,9 +60,8 @@ Estimate estimate(const QString &password, const QStringList &userWords)
     for (const QByteArray &userWord : words)
         dictionary.push_back(userWord.constData());
     dictionary.push_back(nullptr);
-    // The entropy zxcvbn gives is the base-2 logarithm of its estimated guesses.
     const double bits
-        = password.isEmpty() ? 0 : ZxcvbnMatch(typed.constData(), dictionary.data(), nullptr);
+        = password.isEmpty() ? 0 : entropyBits(password, typed.constData(), dictionary.data());
     wipe(typed);
     for (QByteArray &userWord : words)
         wipe(userWord);
