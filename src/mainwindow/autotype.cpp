@@ -11,6 +11,8 @@
 #include "widgets/controls.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -20,6 +22,12 @@ AutoTypeDesktop &desktop()
 {
     return autoTypeDesktop();
 }
+
+// The desktop's side of Auto-Type (its extension, the shortcut taken from every window) is taken
+// a moment after the program's first window is painted: it costs round trips to the display
+// server that the first paint need not wait for. A start that paints nothing takes it anyway.
+constexpr int TakeAfterPaintMs = 250;
+constexpr int TakeAtTheLatestMs = 1000;
 
 } // namespace
 
@@ -35,7 +43,8 @@ AutoType::AutoType(const Vault &vault, EntryCommands &commands, const EntryListM
     , m_window(window)
     , m_item(item)
 {
-    connect(&desktop(), &AutoTypeDesktop::shortcutPressed, this, &AutoType::fromShortcut);
+    qApp->installEventFilter(this);
+    QTimer::singleShot(TakeAtTheLatestMs, this, &AutoType::takeDesktop);
     connect(&item, &QAction::triggered, this, [this, &commands, &list] {
         if (const int row = commands.selectedRowOr(tr("You must first select an entry to type."));
             row >= 0)
@@ -50,15 +59,40 @@ QString AutoType::unavailableText() const
                             : tr("Auto-Type is not available on this desktop: %1").arg(reason);
 }
 
+bool AutoType::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && !m_tookDesktop) {
+        qApp->removeEventFilter(this);
+        QTimer::singleShot(TakeAfterPaintMs, this, &AutoType::takeDesktop);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void AutoType::takeDesktop()
+{
+    if (m_tookDesktop)
+        return;
+    m_tookDesktop = true;
+    qApp->removeEventFilter(this);
+    connect(&desktop(), &AutoTypeDesktop::shortcutPressed, this, &AutoType::fromShortcut);
+    applyToDesktop();
+}
+
 void AutoType::applySettings(const ProgramSettings &settings)
 {
     m_delay = settings.autoTypeDelay;
+    m_shortcut = settings.autoTypeShortcut;
+    if (m_tookDesktop)
+        applyToDesktop();
+}
+
+void AutoType::applyToDesktop()
+{
     const QString unavailable = unavailableText();
     m_item.setStatusTip(unavailable.isEmpty()
                             ? tr("Types the selected login into the window you were in.")
                             : unavailable);
-    const QKeySequence shortcut
-        = QKeySequence::fromString(settings.autoTypeShortcut, QKeySequence::PortableText);
+    const QKeySequence shortcut = QKeySequence::fromString(m_shortcut, QKeySequence::PortableText);
     if (unavailable.isEmpty() && !desktop().setShortcut(shortcut))
         Q_EMIT status(
             tr("The Auto-Type shortcut %1 could not be set: %2")
@@ -77,6 +111,7 @@ bool AutoType::refuseWhenUnavailable()
 
 void AutoType::fromEntry(const Entry &entry)
 {
+    takeDesktop();
     if (refuseWhenUnavailable() || m_typing)
         return;
     const AutoTypeDesktop::Window target = desktop().windowBelowOwn();

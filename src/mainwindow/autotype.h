@@ -50,12 +50,17 @@ public:
     void takeFocus(QWidget *window);
     frmAutoType *chooser() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 Q_SIGNALS:
     void status(const QString &message);
     // The gate should come forward: a request waits for it.
     void gateWanted();
 
 private:
+    void takeDesktop();
+    void applyToDesktop();
     void chooseFor(AutoTypeDesktop::Window target, const QString &title);
     void typeInto(AutoTypeDesktop::Window target, const Entry &entry);
     bool refuseWhenUnavailable();
@@ -64,6 +69,8 @@ private:
     QWidget &m_window;
     QAction &m_item;
     int m_delay = DefaultDelay;
+    QString m_shortcut;
+    bool m_tookDesktop = false;
     bool m_ready = false;
     bool m_typing = false;
     std::optional<AutoTypeDesktop::Window> m_waiting;
