@@ -4,12 +4,45 @@
 #include "mainwindow/entrylistmodel.h"
 
 #include <QHeaderView>
+#include <QStyleOptionHeader>
+
+namespace {
+
+// The list's column headings, measured in the list's own font. Qt measures a heading in bold, for
+// a style that draws the current column's so; this list's never is, and the bold face would be
+// loaded at every start for that measure alone.
+class ColumnHeadings : public QHeaderView
+{
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        ensurePolished();
+        const QAbstractItemModel *shown = model();
+        if (const QVariant size = shown->headerData(logicalIndex, orientation(), Qt::SizeHintRole);
+            size.isValid())
+            return size.toSize();
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.section = logicalIndex;
+        option.fontMetrics = fontMetrics();
+        option.text = shown->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        if (isSortIndicatorShown())
+            option.sortIndicator = QStyleOptionHeader::SortDown;
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    }
+};
+
+} // namespace
 
 EntryListView::EntryListView(QWidget *parent)
     : QTreeView(parent)
     , m_model(new EntryListModel(this))
     , m_filter(new EntryFilter(m_model, this))
 {
+    setHeader(new ColumnHeadings(Qt::Horizontal, this));
     setModel(m_model);
     // The skin's colour pass knows the list by the name of its kind.
     setProperty("controlType", QStringLiteral("ListView"));
