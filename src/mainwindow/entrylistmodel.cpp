@@ -28,6 +28,13 @@ const ListCollator &EntryListModel::collator() const
     return *m_collator;
 }
 
+QModelIndex EntryListModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || row < 0 || row >= count() || column < 0 || column >= ColumnCount)
+        return {};
+    return createIndex(row, column);
+}
+
 int EntryListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : count();
@@ -64,8 +71,10 @@ QVariant EntryListModel::headerData(int section, Qt::Orientation orientation, in
 
 Qt::ItemFlags EntryListModel::flags(const QModelIndex &index) const
 {
-    // Never editable in place: an edit there would not reach the vault file.
-    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+    // Never editable in place: an edit there would not reach the vault file. A flat list: the
+    // view lays out a row without asking for its children.
+    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren
+                           : Qt::NoItemFlags;
 }
 
 const QString &EntryListModel::cell(const Entry &entry, int column)

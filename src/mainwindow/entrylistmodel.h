@@ -31,6 +31,10 @@ public:
 
     explicit EntryListModel(QObject *parent = nullptr);
 
+    // Without asking rowCount() and columnCount() through the vtable first: the view asks for an
+    // index of every row each time it lays the list out.
+    QModelIndex index(int row, int column,
+                      const QModelIndex &parent = QModelIndex()) const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
