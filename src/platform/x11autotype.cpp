@@ -9,6 +9,7 @@
 
 #include <xcb/xcb.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 // Xlib's names (Bool, None, Status, ...) clash with Qt's; they come last.
@@ -18,6 +19,36 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+
+namespace {
+
+// libXtst, opened when Auto-Type first takes its side of the desktop rather than by the loader at
+// every start; both null when it cannot be.
+struct XTest
+{
+    decltype(&XTestQueryExtension) queryExtension = nullptr;
+    decltype(&XTestFakeKeyEvent) fakeKeyEvent = nullptr;
+};
+
+const XTest &xtest()
+{
+    static const XTest functions = [] {
+        XTest found;
+        void *library = ::dlopen(CORVELLE_XTST_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return found;
+        found.queryExtension = reinterpret_cast<decltype(found.queryExtension)>(
+            ::dlsym(library, "XTestQueryExtension"));
+        found.fakeKeyEvent
+            = reinterpret_cast<decltype(found.fakeKeyEvent)>(::dlsym(library, "XTestFakeKeyEvent"));
+        if (!found.queryExtension || !found.fakeKeyEvent)
+            found = {};
+        return found;
+    }();
+    return functions;
+}
+
+} // namespace
 
 namespace {
 
@@ -149,7 +180,8 @@ X11AutoType::X11AutoType()
     int error = 0;
     int major = 0;
     int minor = 0;
-    if (!XTestQueryExtension(display(m_display), &event, &error, &major, &minor)) {
+    if (!xtest().queryExtension
+        || !xtest().queryExtension(display(m_display), &event, &error, &major, &minor)) {
         m_problem = QCoreApplication::translate("AutoType",
                                                 "the X server does not offer the XTEST extension.");
         m_display = nullptr;
@@ -441,8 +473,8 @@ void X11AutoType::type(const QList<quint32> &keysyms, int delay, Window target,
     typing->capsLockWasOn = indicators & 1;
     if (typing->capsLockWasOn) {
         const KeyCode caps = XKeysymToKeycode(x, XK_Caps_Lock);
-        XTestFakeKeyEvent(x, caps, True, CurrentTime);
-        XTestFakeKeyEvent(x, caps, False, CurrentTime);
+        xtest().fakeKeyEvent(x, caps, True, CurrentTime);
+        xtest().fakeKeyEvent(x, caps, False, CurrentTime);
     }
     XSync(x, False);
     // The programs that read the keys take the new key codes in before the first of them.
@@ -460,11 +492,11 @@ void X11AutoType::nextKey(std::shared_ptr<Typing> typing)
     const auto [code, shift] = typing->keys[typing->next++];
     const KeyCode shiftCode = XKeysymToKeycode(x, XK_Shift_L);
     if (shift)
-        XTestFakeKeyEvent(x, shiftCode, True, CurrentTime);
-    XTestFakeKeyEvent(x, code, True, CurrentTime);
-    XTestFakeKeyEvent(x, code, False, CurrentTime);
+        xtest().fakeKeyEvent(x, shiftCode, True, CurrentTime);
+    xtest().fakeKeyEvent(x, code, True, CurrentTime);
+    xtest().fakeKeyEvent(x, code, False, CurrentTime);
     if (shift)
-        XTestFakeKeyEvent(x, shiftCode, False, CurrentTime);
+        xtest().fakeKeyEvent(x, shiftCode, False, CurrentTime);
     XFlush(x);
     QTimer::singleShot(typing->next < typing->keys.size() ? typing->delay : 0, Qt::PreciseTimer,
                        this, [this, typing] { nextKey(typing); });
@@ -476,8 +508,8 @@ void X11AutoType::finish(std::shared_ptr<Typing> typing, Typed result)
         Display *x = display(m_display);
         if (typing->capsLockWasOn) {
             const KeyCode caps = XKeysymToKeycode(x, XK_Caps_Lock);
-            XTestFakeKeyEvent(x, caps, True, CurrentTime);
-            XTestFakeKeyEvent(x, caps, False, CurrentTime);
+            xtest().fakeKeyEvent(x, caps, True, CurrentTime);
+            xtest().fakeKeyEvent(x, caps, False, CurrentTime);
         }
         XSync(x, False);
         // The spare key codes are given back once the keys have been read.
