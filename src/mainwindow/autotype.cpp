@@ -8,11 +8,11 @@
 #include "vault/autotypematch.h"
 #include "vault/vault.h"
 #include "vault/websitematch.h"
+#include "widgets/afterpaint.h"
 #include "widgets/controls.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -43,8 +43,9 @@ AutoType::AutoType(const Vault &vault, EntryCommands &commands, const EntryListM
     , m_window(window)
     , m_item(item)
 {
-    qApp->installEventFilter(this);
-    QTimer::singleShot(TakeAtTheLatestMs, this, &AutoType::takeDesktop);
+    AfterPaint::take(qApp, this, TakeAtTheLatestMs, [this] {
+        QTimer::singleShot(TakeAfterPaintMs, this, &AutoType::takeDesktop);
+    });
     connect(&item, &QAction::triggered, this, [this, &commands, &list] {
         if (const int row = commands.selectedRowOr(tr("You must first select an entry to type."));
             row >= 0)
@@ -59,21 +60,11 @@ QString AutoType::unavailableText() const
                             : tr("Auto-Type is not available on this desktop: %1").arg(reason);
 }
 
-bool AutoType::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Paint && !m_tookDesktop) {
-        qApp->removeEventFilter(this);
-        QTimer::singleShot(TakeAfterPaintMs, this, &AutoType::takeDesktop);
-    }
-    return QObject::eventFilter(watched, event);
-}
-
 void AutoType::takeDesktop()
 {
     if (m_tookDesktop)
         return;
     m_tookDesktop = true;
-    qApp->removeEventFilter(this);
     connect(&desktop(), &AutoTypeDesktop::shortcutPressed, this, &AutoType::fromShortcut);
     applyToDesktop();
 }

@@ -50,9 +50,6 @@ public:
     void takeFocus(QWidget *window);
     frmAutoType *chooser() const;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 Q_SIGNALS:
     void status(const QString &message);
     // The gate should come forward: a request waits for it.

@@ -46,49 +46,12 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include <functional>
-
 namespace {
 
 constexpr int ClientWidth = 9015;
 constexpr int ClientHeight = 6555;
 // Start-up help is not offered when the program is branded for this host.
 constexpr QLatin1StringView HelpSuppressedCompany { "downloads.example.net" };
-
-// Takes a step once a widget has next been painted, or after a while at the latest: a window
-// that is not on the screen is never painted.
-class AfterPaint : public QObject
-{
-public:
-    static constexpr int LatestMs = 500;
-
-    AfterPaint(QWidget *painted, std::function<void()> step)
-        : QObject(painted)
-        , m_step(std::move(step))
-    {
-        painted->installEventFilter(this);
-        QTimer::singleShot(LatestMs, this, [this] { take(); });
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            QTimer::singleShot(0, this, [this] { take(); });
-        return false;
-    }
-
-private:
-    void take()
-    {
-        if (const std::function<void()> step = std::exchange(m_step, nullptr)) {
-            deleteLater();
-            step();
-        }
-    }
-
-    std::function<void()> m_step;
-};
 
 } // namespace
 
@@ -284,7 +247,7 @@ void Form1::afterFormLoad()
         openHelp();
 
     closeGate();
-    checkOutsideChangesOnceShown();
+    m_outside->checkOnceShown(lstPass->viewport());
     m_requests->setReady(true);
 }
 
@@ -325,7 +288,7 @@ void Form1::afterUnlock()
                        "Corvelle was locked; its version is shown.")
                   : tr("Unlocked"));
     closeGate();
-    checkOutsideChangesOnceShown();
+    m_outside->checkOnceShown(lstPass->viewport());
     m_requests->setReady(true);
 }
 
@@ -374,12 +337,6 @@ void Form1::checkTimers()
 void Form1::showHistory()
 {
     Form1Ui::showHistory(m_commands->history());
-}
-
-void Form1::checkOutsideChangesOnceShown()
-{
-    // What it finds comes as questions over the list: the list is not held back for it.
-    new AfterPaint(lstPass->viewport(), [this] { checkOutsideChanges(); });
 }
 
 void Form1::checkOutsideChanges()

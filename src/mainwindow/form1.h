@@ -122,8 +122,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // checkOutsideChanges() once the list has been painted.
-    void checkOutsideChangesOnceShown();
     void connectCommands();
     void setTabOrder();
     // The windows this one opens (null where one is not open), the splash aside.

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "vault/conflictcopies.h"
 #include "vault/vault.h"
+#include "widgets/afterpaint.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -36,6 +37,12 @@ void OutsideChanges::check()
     m_commands.TakeOutsideChanges();
     offerConflictCopies();
     m_checking = false;
+}
+
+void OutsideChanges::checkOnceShown(QWidget *list)
+{
+    constexpr int AtTheLatestMs = 500;
+    AfterPaint::take(list, this, AtTheLatestMs, [this] { check(); });
 }
 
 void OutsideChanges::offerConflictCopies()

@@ -22,6 +22,9 @@ public:
 
     // Takes in the file written from outside and offers the conflict copies, now.
     void check();
+    // The same once the list has been painted: what it finds comes as questions over the list,
+    // which is not held back for the look through the vault's folder.
+    void checkOnceShown(QWidget *list);
 
 Q_SIGNALS:
     // What became of a conflict copy, for the status line.
