@@ -1,7 +1,8 @@
 // The vault reader on any bytes. Besides not crashing, a load followed by a save gives back every
 // record byte for byte, and loading the saved bytes gives the same master password line and the
-// same entries.
+// same entries; the store of deciphered bytes reads the same entries as the strings.
 
+#include "vault/entrystore.h"
 #include "vault/vaultfile.h"
 
 #include <cstddef>
@@ -28,6 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const VaultContents loaded = VaultFile::parse(bytes);
+    if (EntryStore::fromFile(bytes).entries() != loaded.entries)
+        fail("the store's entries");
     const QByteArray saved = VaultFile::serialize(loaded.firstLine, loaded.entries);
 
     QList<QByteArrayView> records;

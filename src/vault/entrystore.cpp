@@ -11,28 +11,76 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr QByteArrayView Separator = "|||";
 
-// The first "|||" at or after from, or end.
-const char *findSeparator(const char *from, const char *end)
+constexpr char CipheredBar = char(Cipher::cipherByte('|'));
+
+// The first "|||" at or after from, or end; bar is '|' as the bytes hold it, plain or ciphered.
+const char *findSeparator(const char *from, const char *end, char bar = '|')
 {
     while (end - from >= 3) {
-        const auto *bar = static_cast<const char *>(std::memchr(from, '|', size_t(end - from - 2)));
-        if (!bar)
+        const auto *at = static_cast<const char *>(std::memchr(from, bar, size_t(end - from - 2)));
+        if (!at)
             return end;
-        if (bar[1] == '|' && bar[2] == '|')
-            return bar;
-        from = bar + 1;
+        if (at[1] == bar && at[2] == bar)
+            return at;
+        from = at + 1;
     }
     return end;
+}
+
+// A word of 64 bytes' marks, a bit for each byte: where its line ends (CR) are, and its bars.
+struct Marks
+{
+    quint64 lineEnds;
+    quint64 bars;
+};
+
+Marks marksOf(const char *bytes)
+{
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i bar = _mm_set1_epi8(CipheredBar);
+    Marks marks { 0, 0 };
+    for (int part = 0; part < 4; ++part) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + part * 16));
+        marks.lineEnds |= quint64(quint16(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, cr))))
+            << (part * 16);
+        marks.bars |= quint64(quint16(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, bar))))
+            << (part * 16);
+    }
+    return marks;
+#else
+    Marks marks { 0, 0 };
+    for (int i = 0; i < 64; ++i) {
+        marks.lineEnds |= quint64(bytes[i] == '\r') << i;
+        marks.bars |= quint64(bytes[i] == CipheredBar) << i;
+    }
+    return marks;
+#endif
+}
+
+// The marks of the word at from, of which only the bytes before end are the text's.
+Marks marksBefore(const char *from, const char *end)
+{
+    if (end - from >= 64)
+        return marksOf(from);
+    char word[64] = {};
+    std::memcpy(word, from, size_t(end - from));
+    return marksOf(word);
 }
 
 void flipInto(char *target, const char *source, size_t size)
@@ -78,19 +126,20 @@ EntryStore &EntryStore::operator=(EntryStore &&other) noexcept
     return *this;
 }
 
-void EntryStore::reserve(size_t bytes, bool lockNow)
+void EntryStore::reserve(size_t bytes)
 {
     if (m_size + bytes <= m_capacity)
         return;
     const size_t capacity = std::max({ m_size + bytes, m_capacity * 2, size_t(4096) });
     char *grown = allocate(capacity);
+    // Locked before it is written: locking makes every page in one go, where writing would stop
+    // for each.
+    lock(grown, capacity);
     if (m_size)
         std::memcpy(grown, m_bytes, m_size);
     release(m_bytes, m_capacity);
     m_bytes = grown;
     m_capacity = capacity;
-    if (lockNow)
-        lock(m_bytes, m_capacity);
 }
 
 EntryStore EntryStore::fromFile(QByteArrayView data)
@@ -98,33 +147,13 @@ EntryStore EntryStore::fromFile(QByteArrayView data)
     EntryStore store;
     if (data.isEmpty())
         return store;
-    const char *p = data.data();
-    const char *end = p + data.size();
-    // Past the first line, the master password's.
-    const auto *cr = static_cast<const char *>(std::memchr(p, '\r', size_t(end - p)));
-    p = cr ? (cr + 1 < end && cr[1] == '\n' ? cr + 2 : cr + 1) : end;
-    if (p == end)
-        return store;
-    store.reserve(size_t(end - p));
-    store.m_records.reserve(size_t(end - p) / 80 + 1);
-    while (p < end) {
-        cr = static_cast<const char *>(std::memchr(p, '\r', size_t(end - p)));
-        const char *stop = cr ? cr : end;
-        const char *next = cr ? (cr + 1 < end && cr[1] == '\n' ? cr + 2 : cr + 1) : end;
-        const QByteArrayView line(p, stop - p);
-        if (!VaultFile::isBlankRecord(line)) {
-            char *target = store.m_bytes + store.m_size;
-            flipInto(target, line.data(), size_t(line.size()));
-            const char *lineEnd = target + line.size();
-            const char *first = findSeparator(target, lineEnd);
-            const char *second = first == lineEnd ? lineEnd : findSeparator(first + 3, lineEnd);
-            const auto offset = [&](const char *at) { return quint32(at - store.m_bytes); };
-            store.m_records.push_back(
-                { offset(target), offset(first), offset(second), offset(lineEnd) });
-            store.m_size += size_t(line.size());
-        }
-        p = next;
-    }
+    store.reserve(size_t(data.size()));
+    store.m_records.reserve(size_t(data.size()) / 80 + 1);
+    std::memcpy(store.m_bytes, data.data(), size_t(data.size()));
+    store.m_size = size_t(data.size());
+    size_t decoded = 0;
+    bool firstLinePending = true;
+    store.decodeLines(&decoded, true, nullptr, &firstLinePending);
     return store;
 }
 
@@ -171,7 +200,7 @@ EntryStore::ReadResult EntryStore::readFile(const QString &path, EntryStore *sto
         return fail();
     EntryStore read;
     // One byte more than the file has, to see at once whether it grew meanwhile.
-    read.reserve(size_t(status.st_size) + 1, false);
+    read.reserve(size_t(status.st_size) + 1);
     read.m_records.reserve(size_t(status.st_size) / 80 + 1);
     *hash = HashSeed;
     size_t decoded = 0;
@@ -181,7 +210,7 @@ EntryStore::ReadResult EntryStore::readFile(const QString &path, EntryStore *sto
         const size_t blockStart = read.m_size;
         while (read.m_size - blockStart < Block) {
             if (read.m_size == read.m_capacity)
-                read.reserve(read.m_capacity, false);
+                read.reserve(read.m_capacity);
             const size_t want
                 = std::min(read.m_capacity - read.m_size, Block - (read.m_size - blockStart));
             const ssize_t count = ::read(descriptor, read.m_bytes + read.m_size, want);
@@ -207,37 +236,77 @@ EntryStore::ReadResult EntryStore::readFile(const QString &path, EntryStore *sto
     }
     ::close(descriptor);
     read.decodeLines(&decoded, true, firstLine, &firstLinePending);
-    lock(read.m_bytes, read.m_capacity);
     *store = std::move(read);
     return ReadResult::Read;
 }
 
 void EntryStore::decodeLines(size_t *from, bool last, QString *firstLine, bool *firstLinePending)
 {
-    char *end = m_bytes + m_size;
-    char *p = m_bytes + *from;
-    while (p < end) {
-        auto *cr = static_cast<char *>(std::memchr(p, '\r', size_t(end - p)));
+    char *const end = m_bytes + m_size;
+    char *line = m_bytes + *from;
+    const auto nextLine
+        = [end](char *cr) { return cr + 1 < end && cr[1] == '\n' ? cr + 2 : cr + 1; };
+    if (*firstLinePending) {
+        auto *cr = static_cast<char *>(std::memchr(line, '\r', size_t(end - line)));
         // A line is taken once its end is read and it is known whether an LF follows its CR.
         if (!last && (!cr || cr + 1 == end))
-            break;
+            return;
         char *stop = cr ? cr : end;
-        char *next = cr ? (cr + 1 < end && cr[1] == '\n' ? cr + 2 : cr + 1) : end;
-        if (*firstLinePending) {
-            *firstLine = Cipher::decipherLine(QByteArrayView(p, stop - p));
-            sodium_memzero(p, size_t(stop - p));
-            *firstLinePending = false;
-        } else if (!VaultFile::isBlankRecord(QByteArrayView(p, stop - p))) {
-            flipInto(p, p, size_t(stop - p));
-            const char *first = findSeparator(p, stop);
-            const char *second = first == stop ? stop : findSeparator(first + 3, stop);
-            m_records.push_back({ quint32(p - m_bytes), quint32(first - m_bytes),
-                                  quint32(second - m_bytes), quint32(stop - m_bytes) });
-            m_live += size_t(stop - p);
-        }
-        p = next;
+        if (firstLine)
+            *firstLine = Cipher::decipherLine(QByteArrayView(line, stop - line));
+        sodium_memzero(line, size_t(stop - line));
+        *firstLinePending = false;
+        line = cr ? nextLine(cr) : end;
     }
-    *from = size_t(p - m_bytes);
+    // One pass over the ciphered records' words: the line ends and separators are taken in the
+    // order they come, from the words' marks, and the lines taken are deciphered in one go after.
+    char *const records = line;
+    const char *first = nullptr;
+    const char *second = nullptr;
+    const auto take = [&](char *stop) {
+        if (!VaultFile::isBlankRecord(QByteArrayView(line, stop - line))) {
+            const char *firstEnd = first ? first : stop;
+            const char *secondEnd = second ? second : stop;
+            m_records.push_back({ quint32(line - m_bytes), quint32(firstEnd - m_bytes),
+                                  quint32(secondEnd - m_bytes), quint32(stop - m_bytes) });
+            m_live += size_t(stop - line);
+        }
+        first = second = nullptr;
+    };
+    const size_t size = size_t(end - records);
+    bool waiting = false;
+    Marks next = size ? marksBefore(records, end) : Marks { 0, 0 };
+    for (size_t offset = 0; offset < size && !waiting; offset += 64) {
+        char *word = records + offset;
+        const Marks marks = next;
+        next = size - offset > 64 ? marksBefore(word + 64, end) : Marks { 0, 0 };
+        // A separator starts at a bar with two more after it.
+        const quint64 separators = marks.bars & ((marks.bars >> 1) | (next.bars << 63))
+            & ((marks.bars >> 2) | (next.bars << 62));
+        for (quint64 events = marks.lineEnds | separators; events; events &= events - 1) {
+            const int bit = std::countr_zero(events);
+            char *at = word + bit;
+            if (!(marks.lineEnds >> bit & 1)) {
+                if (!first)
+                    first = at;
+                else if (!second && at >= first + 3)
+                    second = at;
+            } else if (at + 1 == end && !last) {
+                waiting = true;
+                break;
+            } else {
+                take(at);
+                line = nextLine(at);
+            }
+        }
+    }
+    // The last line has no end of its own.
+    if (last && line < end) {
+        take(end);
+        line = end;
+    }
+    flipInto(records, records, size_t(line - records));
+    *from = size_t(line - m_bytes);
     // The first line and the line ends are no record's: they count as wiped bytes.
     m_dead = m_size - m_live;
 }

@@ -95,7 +95,7 @@ private:
     };
 
     void appendRecordOf(const Entry &entry);
-    void reserve(size_t bytes, bool lockNow = true);
+    void reserve(size_t bytes);
     void forget(const Record &record);
     void compactIfSparse();
     // Deciphers the whole lines of the file read so far where they are, and records them; the

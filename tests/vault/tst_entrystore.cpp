@@ -54,6 +54,30 @@ QByteArray randomVault(QRandomGenerator &random)
     return data + (random.bounded(2) ? "\r\n" : "");
 }
 
+// Ciphered bytes of any kind, as a damaged or foreign file may hold: bars in runs of every length,
+// lone CRs and LFs, blanks, and lines from empty to longer than the reader's stretches, so that
+// line ends and separators fall on every side of its words and blocks.
+QByteArray randomBytes(QRandomGenerator &random, qsizetype size)
+{
+    static constexpr char Bar = char(Cipher::cipherByte('|'));
+    QByteArray data;
+    data.reserve(size);
+    while (data.size() < size) {
+        const int pick = int(random.bounded(16));
+        if (pick < 4)
+            data += QByteArray(random.bounded(1, 7), Bar);
+        else if (pick == 4)
+            data += random.bounded(2) ? "\r\n" : "\r";
+        else if (pick == 5)
+            data += random.bounded(2) ? '\n' : ' ';
+        else if (pick == 6)
+            data += QByteArray(int(random.bounded(300)), 'a');
+        else
+            data += char(random.bounded(256));
+    }
+    return data;
+}
+
 Entry randomEntry(QRandomGenerator &random)
 {
     // Text the vault can hold: characters of the code page, none whose ciphered byte ends a line,
@@ -185,6 +209,9 @@ void tst_EntryStore::readsFilesInBlocksAsTheStringsDo()
                 += Cipher::cipherBytes(randomRecord(random)) + (random.bounded(9) ? "\r\n" : "\r");
         files.append(large);
     }
+    for (int i = 0; i < 100; ++i)
+        files.append(randomBytes(random, random.bounded(2000)));
+    files.append(randomBytes(random, (2 << 20) + 4099));
     files.append(QByteArray());
     for (const QByteArray &data : std::as_const(files)) {
         TestFiles::writeAll(path, data);
@@ -198,6 +225,7 @@ void tst_EntryStore::readsFilesInBlocksAsTheStringsDo()
         QCOMPARE(hash, EntryStore::contentHash(data));
         QCOMPARE(store.serialize(firstLine), VaultFile::serialize(firstLine, strings.entries));
         QCOMPARE(store.entries(), strings.entries);
+        QCOMPARE(EntryStore::fromFile(data).entries(), strings.entries);
     }
     // A sealed file is left to the seal; one that is not there fails with the system's reason.
     TestFiles::writeAll(path, SealedVault::newHeader({ 1, 8 << 10 }).bytes() + QByteArray(40, 'x'));
