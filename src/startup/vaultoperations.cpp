@@ -217,6 +217,8 @@ void LoadVault(Form1 &main)
 {
     Vault &vault = main.vault();
     const bool unlocking = vault.isLocked();
+    if (unlocking)
+        main.beforeUnlock();
     if (!vault.load()) {
         closeUnchanged(main, FileAction::Read, vault);
         return;

@@ -80,6 +80,10 @@ Vault::Admission Vault::admit(const QString &typed)
         // Locked, it is not kept for the next try.
         if (!m_admitted && m_locked)
             wipe(m_masterPassword);
+        // Admitted after a lock: nothing was read ahead while locked, so the entries are read
+        // now, on a thread of their own, while the window comes back.
+        if (m_admitted && m_locked)
+            m_session.prefetch();
         return m_admitted ? Admission::Admitted : Admission::Wrong;
     }
     switch (m_session.unseal(typed)) {
