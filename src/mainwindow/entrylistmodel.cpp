@@ -2,6 +2,8 @@
 
 #include "vault/vault.h"
 
+#include <numeric>
+
 namespace {
 
 // The C locale's collator compares code points and ignores the case setting in its sort keys;
@@ -157,10 +159,9 @@ void EntryListModel::followReplacedEntries()
 {
     beginResetModel();
     const qsizetype rowCount = rows().count();
-    m_ids.clear();
-    m_ids.reserve(rowCount);
-    for (qsizetype i = 0; i < rowCount; ++i)
-        m_ids.append(m_nextId++);
+    m_ids.resize(rowCount);
+    std::iota(m_ids.begin(), m_ids.end(), m_nextId);
+    m_nextId += RowId(rowCount);
     endResetModel();
     if (m_sorted)
         sortRows();
