@@ -11,6 +11,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -97,6 +98,12 @@ using GuardedMemory::release;
 
 EntryStore::EntryStore() = default;
 
+quint64 EntryStore::nextVersion()
+{
+    static std::atomic<quint64> versions = 0;
+    return ++versions;
+}
+
 EntryStore::~EntryStore()
 {
     release(m_bytes, m_capacity);
@@ -108,6 +115,7 @@ EntryStore::EntryStore(EntryStore &&other) noexcept
     , m_capacity(std::exchange(other.m_capacity, 0))
     , m_dead(std::exchange(other.m_dead, 0))
     , m_records(std::move(other.m_records))
+    , m_version(std::exchange(other.m_version, nextVersion()))
 {
     other.m_records.clear();
 }
@@ -122,6 +130,7 @@ EntryStore &EntryStore::operator=(EntryStore &&other) noexcept
         m_dead = std::exchange(other.m_dead, 0);
         m_records = std::move(other.m_records);
         other.m_records.clear();
+        m_version = std::exchange(other.m_version, nextVersion());
     }
     return *this;
 }
@@ -242,6 +251,7 @@ EntryStore::ReadResult EntryStore::readFile(const QString &path, EntryStore *sto
 
 void EntryStore::decodeLines(size_t *from, bool last, QString *firstLine, bool *firstLinePending)
 {
+    m_version = nextVersion();
     char *const end = m_bytes + m_size;
     char *line = m_bytes + *from;
     const auto nextLine
@@ -336,6 +346,7 @@ void EntryStore::appendRecordOf(const Entry &entry)
 
 void EntryStore::appendRecord(QByteArrayView plain)
 {
+    m_version = nextVersion();
     reserve(size_t(plain.size()));
     const quint32 start = quint32(m_size);
     if (!plain.isEmpty())
@@ -357,6 +368,7 @@ void EntryStore::reserveRecords(qsizetype records, size_t bytes)
 
 void EntryStore::appendRecord(const EntryStore &from, qsizetype row)
 {
+    m_version = nextVersion();
     // Where its separators are is known already: the offsets move with the bytes.
     const Record &record = from.m_records[size_t(row)];
     const size_t length = record.end - record.start;
@@ -467,12 +479,14 @@ void EntryStore::forget(const Record &record)
 
 void EntryStore::insert(qsizetype row, const Entry &entry)
 {
+    m_version = nextVersion();
     appendRecordOf(entry);
     std::rotate(m_records.begin() + row, m_records.end() - 1, m_records.end());
 }
 
 void EntryStore::replace(qsizetype row, const Entry &entry)
 {
+    m_version = nextVersion();
     const Record old = m_records[size_t(row)];
     appendRecordOf(entry);
     m_records[size_t(row)] = m_records.back();
@@ -483,6 +497,7 @@ void EntryStore::replace(qsizetype row, const Entry &entry)
 
 void EntryStore::remove(qsizetype row)
 {
+    m_version = nextVersion();
     forget(m_records[size_t(row)]);
     m_records.erase(m_records.begin() + row);
     compactIfSparse();
@@ -490,6 +505,7 @@ void EntryStore::remove(qsizetype row)
 
 void EntryStore::move(qsizetype from, qsizetype to)
 {
+    m_version = nextVersion();
     if (from < to)
         std::rotate(m_records.begin() + from, m_records.begin() + from + 1,
                     m_records.begin() + to + 1);
@@ -499,6 +515,7 @@ void EntryStore::move(qsizetype from, qsizetype to)
 
 void EntryStore::reorder(const std::vector<int> &order)
 {
+    m_version = nextVersion();
     std::vector<Record> records;
     records.reserve(order.size());
     for (const int row : order)
@@ -553,6 +570,7 @@ QByteArray EntryStore::serialize(QStringView masterPassword) const
 
 void EntryStore::clear()
 {
+    m_version = nextVersion();
     release(m_bytes, m_capacity);
     m_bytes = nullptr;
     m_size = m_capacity = m_dead = 0;

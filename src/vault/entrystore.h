@@ -84,6 +84,9 @@ public:
 
     // Bytes held for records, live and dead, and the offsets' share: what the store costs.
     size_t memoryUse() const;
+    // Changes with every change of the records, their order included, and no other store of the
+    // run has had it: what was worked out from this store's records holds while it stays.
+    quint64 version() const { return m_version; }
 
 private:
     struct Record
@@ -94,6 +97,7 @@ private:
         quint32 end;
     };
 
+    static quint64 nextVersion();
     void appendRecordOf(const Entry &entry);
     void reserve(size_t bytes);
     void forget(const Record &record);
@@ -108,4 +112,5 @@ private:
     size_t m_dead = 0;
     size_t m_live = 0;
     std::vector<Record> m_records;
+    quint64 m_version = nextVersion();
 };

@@ -39,6 +39,9 @@ void StrengthCache::wipe()
     sodium_memzero(m_key.data(), size_t(m_key.size()));
     m_levels.clear();
     m_levels.squeeze();
+    m_wholeVersion = 0;
+    m_wholeLevels = {};
+    m_wholeSharing = {};
     m_key = freshKey();
 }
 
@@ -46,11 +49,11 @@ StrengthEstimates::StrengthEstimates(const EntryStore &entries, StrengthCache &c
                                      QObject *parent)
     : QObject(parent)
     , m_entries(entries.copy())
+    , m_version(entries.version())
     , m_cache(cache)
     , m_known(cache.m_levels)
     , m_key(cache.m_key)
     , m_levels(size_t(m_entries.count()), -1)
-    , m_fingerprints(size_t(m_entries.count()))
     , m_estimated(size_t(m_entries.count()), 0)
     , m_sharing(size_t(m_entries.count()), 1)
 {
@@ -59,6 +62,16 @@ StrengthEstimates::StrengthEstimates(const EntryStore &entries, StrengthCache &c
         QMetaObject::invokeMethod(this, &StrengthEstimates::finished, Qt::QueuedConnection);
         return;
     }
+    // The entries of the last whole run, unchanged: every row is known.
+    if (cache.m_wholeVersion == m_version && cache.m_wholeLevels.size() == m_levels.size()) {
+        m_levels = cache.m_wholeLevels;
+        m_sharing = cache.m_wholeSharing;
+        m_sharingKnown = true;
+        QMetaObject::invokeMethod(
+            this, [this] { told(0, total()); }, Qt::QueuedConnection);
+        return;
+    }
+    m_fingerprints.resize(size_t(m_entries.count()));
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
     try {
         for (unsigned i = 0; i < threads; ++i)
@@ -185,4 +198,7 @@ void StrengthEstimates::keepInCache()
         if (m_estimated[row])
             m_cache.m_levels.insert(m_fingerprints[row], m_levels[row]);
     }
+    m_cache.m_wholeVersion = m_version;
+    m_cache.m_wholeLevels = m_levels;
+    m_cache.m_wholeSharing = m_sharing;
 }

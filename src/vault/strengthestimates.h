@@ -15,8 +15,10 @@
 
 // zxcvbn's levels, kept for the session under a keyed hash of each entry (SipHash with a key of
 // its own, over the user name and location too, which count in the estimate): the same entry is
-// known again without being estimated again, and without its password being kept. wipe() forgets
-// every level and the key, as a lock does.
+// known again without being estimated again, and without its password being kept. The levels and
+// sharing counts of the last whole run are kept too, for as long as the entries stay as they
+// were, so that a report of them is shown again without a look at each. wipe() forgets every
+// level and the key, as a lock does.
 class StrengthCache
 {
 public:
@@ -36,6 +38,10 @@ private:
 
     QByteArray m_key;
     QHash<Fingerprint, qint8> m_levels;
+    // The last whole run, and the version of the entries it was made of (none: 0).
+    quint64 m_wholeVersion = 0;
+    std::vector<qint8> m_wholeLevels;
+    std::vector<qsizetype> m_wholeSharing;
 };
 
 // A fingerprint is the output of a keyed hash already: its first bytes spread the table.
@@ -85,6 +91,8 @@ private:
     void keepInCache();
 
     EntryStore m_entries;
+    // The version of the entries copied.
+    const quint64 m_version;
     StrengthCache &m_cache;
     // The cache as it was at the start, read by the workers.
     const QHash<Fingerprint, qint8> m_known;

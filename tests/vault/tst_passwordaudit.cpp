@@ -5,6 +5,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <array>
+#include <functional>
+
 // The report's findings: every reason at once, groups of a reused password with duplicates, and
 // the strength below which a password counts as weak.
 class tst_PasswordAudit : public QObject
@@ -80,34 +83,50 @@ void tst_PasswordAudit::estimatesOnWorkersAsZxcvbnDoes()
     }
     EntryStore store = EntryStore::fromEntries(entries);
     StrengthCache cache;
-    {
-        StrengthEstimates estimates(store, cache);
-        runToEnd(estimates);
-        QCOMPARE(estimates.estimated(), store.count());
+    // Every row as it should be, worked out apart: zxcvbn's level and how many share it.
+    const auto check = [&entries](const StrengthEstimates &estimates) {
         QHash<QString, qsizetype> sharing;
-        for (const Entry &entry : entries)
+        for (const Entry &entry : std::as_const(entries))
             ++sharing[entry.password];
-        for (qsizetype row = 0; row < store.count(); ++row) {
+        for (qsizetype row = 0; row < entries.size(); ++row) {
             const Entry &entry = entries[row];
             QCOMPARE(estimates.level(row),
                      PasswordStrength::estimate(entry.password, { entry.username, entry.location })
                          .level);
             QCOMPARE(estimates.sharing(row), sharing[entry.password]);
         }
-    }
-    // Opened again, every level comes from the cache; a changed entry alone is estimated anew,
-    // and a lock's wipe forgets them all.
+    };
     {
+        StrengthEstimates estimates(store, cache);
+        runToEnd(estimates);
+        QCOMPARE(estimates.estimated(), store.count());
+        check(estimates);
+    }
+    // Opened again, every level is known, from the last whole run while nothing changed and from
+    // the cache after a change, whatever the rows' order; a changed entry alone is estimated
+    // anew, and a lock's wipe forgets them all.
+    const auto change = std::to_array<std::function<void()>>({
+        [] {},
+        [&] {
+            entries[5] = { u"someone"_qs, u"password"_qs, u"x.example"_qs };
+            store.replace(5, entries[5]);
+        },
+        [&] {
+            entries.move(0, 10);
+            store.move(0, 10);
+        },
+        [&] {
+            entries.removeAt(3);
+            store.remove(3);
+        },
+    });
+    const std::array<qsizetype, 4> estimatedAnew = { 0, 1, 0, 0 };
+    for (size_t step = 0; step < change.size(); ++step) {
+        change[step]();
         StrengthEstimates again(store, cache);
         runToEnd(again);
-        QCOMPARE(again.estimated(), 0);
-    }
-    store.replace(5, { u"someone"_qs, u"password"_qs, u"x.example"_qs });
-    {
-        StrengthEstimates changed(store, cache);
-        runToEnd(changed);
-        QCOMPARE(changed.estimated(), 1);
-        QCOMPARE(changed.level(5), PasswordStrength::Level::VeryWeak);
+        QCOMPARE(again.estimated(), estimatedAnew[step]);
+        check(again);
     }
     cache.wipe();
     QCOMPARE(cache.count(), 0);
