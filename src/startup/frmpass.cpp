@@ -134,6 +134,11 @@ frmPass::frmPass(Form1 &main)
         m_main->installEventFilter(this);
     watchMainWindow(true);
 
+    // At a lock's gate, the first letters typed have room made for the entries ahead of Enter.
+    connect(txtPass, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (m_locking && m_main && !text.isEmpty() && !std::exchange(m_madeRoom, true))
+            m_main->vault().makeRoomToUnlock();
+    });
     connect(cmdOK, &QPushButton::clicked, this, &frmPass::okAction);
     connect(txtPass, &QLineEdit::returnPressed, this, &frmPass::okAction);
     connect(txtPass2, &QLineEdit::returnPressed, this, &frmPass::okAction);

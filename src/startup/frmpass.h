@@ -69,5 +69,6 @@ private:
     QPointer<Form1> m_main;
     bool m_painted = false;
     bool m_locking = false;
+    bool m_madeRoom = false;
     bool m_watchingMain = false;
 };

@@ -151,6 +151,13 @@ void EntryStore::reserve(size_t bytes)
     m_capacity = capacity;
 }
 
+EntryStore EntryStore::room(size_t bytes)
+{
+    EntryStore store;
+    store.reserve(bytes);
+    return store;
+}
+
 EntryStore EntryStore::fromFile(QByteArrayView data)
 {
     EntryStore store;
@@ -208,6 +215,9 @@ EntryStore::ReadResult EntryStore::readFile(const QString &path, EntryStore *sto
     if (::fstat(descriptor, &status) != 0)
         return fail();
     EntryStore read;
+    if (store->m_records.empty() && store->m_size == 0
+        && store->m_capacity > size_t(status.st_size))
+        read = std::move(*store);
     // One byte more than the file has, to see at once whether it grew meanwhile.
     read.reserve(size_t(status.st_size) + 1);
     read.m_records.reserve(size_t(status.st_size) / 80 + 1);

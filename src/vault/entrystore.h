@@ -38,6 +38,10 @@ public:
     enum class ReadResult { Read, Sealed, Failed };
     static ReadResult readFile(const QString &path, EntryStore *store, QString *firstLine,
                                size_t *hash);
+    // Room for a file of that many bytes, made ahead of reading it: guarded and locked like any
+    // store, and holding nothing. readFile() reads into the store it is given when it is such a
+    // room, large enough.
+    static EntryStore room(size_t bytes);
     // The hash by which a version of the file is known again, as readFile() takes it.
     static size_t contentHash(QByteArrayView data);
     static EntryStore fromEntries(const QList<Entry> &entries);

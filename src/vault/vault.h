@@ -103,6 +103,13 @@ public:
         if (!m_admitted && !m_locked)
             m_session.prefetch();
     }
+    // Once a password is being typed at a lock's gate: room for the entries is made ahead, so
+    // that unlocking has only to read them. Nothing of them is read while locked.
+    void makeRoomToUnlock()
+    {
+        if (m_locked)
+            m_session.makeRoom();
+    }
     // The typed password against the stored one; a sealed vault is opened with it.
     Admission admit(const QString &typed);
     // Reads the entries once the user is admitted.

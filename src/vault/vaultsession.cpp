@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <cerrno>
@@ -216,6 +217,14 @@ std::function<void()> &VaultSession::prefetchPause()
     return pause;
 }
 
+void VaultSession::makeRoom()
+{
+    const QFileInfo file(m_file.path());
+    if (m_sealed || !file.exists())
+        return;
+    m_room = EntryStore::room(size_t(file.size()) + 1);
+}
+
 void VaultSession::prefetch()
 {
     if (m_sealed || m_prefetching || m_prefetched)
@@ -223,6 +232,7 @@ void VaultSession::prefetch()
     // The thread works on its own result and its own file object; nothing of the session is
     // touched until takePrefetched() has joined it.
     auto result = std::make_shared<Prefetched>();
+    result->contents.store = std::move(m_room);
     m_prefetching = result;
     const QString folder = m_file.folder();
     auto work = [result, folder] {

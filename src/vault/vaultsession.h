@@ -83,6 +83,9 @@ public:
     // for the password, so that read() hands it over (waiting only for what is left) when the
     // file has not changed since. The window thread never waits for it before read().
     void prefetch();
+    // Makes room for the entries of the file as it is now, ahead of reading them: the next
+    // prefetch() reads into it. The room holds nothing until then.
+    void makeRoom();
     // For tests: runs on the prefetch's thread before it reads, to slow it down.
     static void setPrefetchPause(std::function<void()> pause);
     // Writes only while the file still holds the version this run knows; a file that has gone is
@@ -191,6 +194,7 @@ private:
     QString m_backupProblem;
     bool m_sealed = false;
     std::optional<VaultRecords> m_prefetched;
+    EntryStore m_room;
     std::shared_ptr<Prefetched> m_prefetching;
     std::thread m_prefetchThread;
     SealedVault::Header m_header;

@@ -215,7 +215,10 @@ void tst_EntryStore::readsFilesInBlocksAsTheStringsDo()
     files.append(QByteArray());
     for (const QByteArray &data : std::as_const(files)) {
         TestFiles::writeAll(path, data);
-        EntryStore store;
+        // Into room made ahead, of the file's size and one byte more (enough), or none.
+        EntryStore store = random.bounded(2)
+            ? EntryStore::room(size_t(data.size()) + random.bounded(2))
+            : EntryStore();
         QString firstLine;
         size_t hash = 0;
         QCOMPARE(EntryStore::readFile(path, &store, &firstLine, &hash),

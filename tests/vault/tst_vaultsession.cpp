@@ -192,6 +192,15 @@ void tst_VaultSession::changesFromOutsideAreNeverOverwritten()
     ahead.prefetch();
     QVERIFY(ahead.read(&contents));
     QCOMPARE(contents.entries, VaultFile::parse(theirs).entries);
+    // Room made ahead is read into; a file grown past it meanwhile is read whole all the same.
+    const QByteArray larger = theirs + theirs.mid(theirs.indexOf('\n') + 1);
+    for (const QByteArray &data : { larger, theirs }) {
+        ahead.makeRoom();
+        writeAll(session.path(), data);
+        ahead.prefetch();
+        QVERIFY(ahead.read(&contents));
+        QCOMPARE(contents.entries, VaultFile::parse(data).entries);
+    }
 
     // A vault that has gone is written anew, whole.
     QVERIFY(QFile::remove(session.path()));
