@@ -39,6 +39,8 @@ VaultSession::VaultSession(const QString &folder)
 
 VaultSession::~VaultSession()
 {
+    if (m_roomThread.joinable())
+        m_roomThread.join();
     takePrefetched();
     wipeKey();
 }
@@ -220,9 +222,16 @@ std::function<void()> &VaultSession::prefetchPause()
 void VaultSession::makeRoom()
 {
     const QFileInfo file(m_file.path());
-    if (m_sealed || !file.exists())
+    if (m_sealed || m_roomThread.joinable() || !file.exists())
         return;
-    m_room = EntryStore::room(size_t(file.size()) + 1);
+    // Nothing of the session but the room is touched until prefetch() has joined the thread.
+    const size_t bytes = size_t(file.size()) + 1;
+    const auto make = [this, bytes] { m_room = EntryStore::room(bytes); };
+    try {
+        m_roomThread = std::thread(make);
+    } catch (const std::system_error &) {
+        make();
+    }
 }
 
 void VaultSession::prefetch()
@@ -232,6 +241,8 @@ void VaultSession::prefetch()
     // The thread works on its own result and its own file object; nothing of the session is
     // touched until takePrefetched() has joined it.
     auto result = std::make_shared<Prefetched>();
+    if (m_roomThread.joinable())
+        m_roomThread.join();
     result->contents.store = std::move(m_room);
     m_prefetching = result;
     const QString folder = m_file.folder();

@@ -83,8 +83,8 @@ public:
     // for the password, so that read() hands it over (waiting only for what is left) when the
     // file has not changed since. The window thread never waits for it before read().
     void prefetch();
-    // Makes room for the entries of the file as it is now, ahead of reading them: the next
-    // prefetch() reads into it. The room holds nothing until then.
+    // Makes room for the entries of the file as it is now, ahead of reading them, on a thread of
+    // its own: the next prefetch() reads into it. The room holds nothing until then.
     void makeRoom();
     // For tests: runs on the prefetch's thread before it reads, to slow it down.
     static void setPrefetchPause(std::function<void()> pause);
@@ -194,7 +194,10 @@ private:
     QString m_backupProblem;
     bool m_sealed = false;
     std::optional<VaultRecords> m_prefetched;
+    // Room made ahead for the next read, by a thread of its own: locking a large vault's pages
+    // takes a while.
     EntryStore m_room;
+    std::thread m_roomThread;
     std::shared_ptr<Prefetched> m_prefetching;
     std::thread m_prefetchThread;
     SealedVault::Header m_header;
