@@ -142,8 +142,9 @@ private:
     Print m_print;
 };
 
-// The first paint of the gate a lock opened: the time since the lock, then Enter as a person
-// gives it.
+// The first paint of the gate a lock opened: the time since the lock, then the password typed and
+// Enter given as a person gives them, the first letter a moment after the gate shows and Enter
+// at the end of the typing.
 class LockedGatePaint : public QObject
 {
 public:
@@ -160,6 +161,7 @@ protected:
             m_listPaint->lockMs = m_sinceLock->nsecsElapsed() / 1e6;
             m_sinceLock->invalidate();
             auto *gate = qobject_cast<frmPass *>(watched);
+            QTimer::singleShot(100, gate, [gate] { gate->txtPass->setText(QStringLiteral("b")); });
             QTimer::singleShot(300, gate, [gate, sinceEnter = m_sinceEnter] {
                 gate->txtPass->setText(QStringLiteral("bench master"));
                 sinceEnter->start();
