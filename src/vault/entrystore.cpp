@@ -135,7 +135,7 @@ EntryStore &EntryStore::operator=(EntryStore &&other) noexcept
     return *this;
 }
 
-void EntryStore::reserve(size_t bytes)
+void EntryStore::reserve(size_t bytes, bool lockNow)
 {
     if (m_size + bytes <= m_capacity)
         return;
@@ -143,7 +143,8 @@ void EntryStore::reserve(size_t bytes)
     char *grown = allocate(capacity);
     // Locked before it is written: locking makes every page in one go, where writing would stop
     // for each.
-    lock(grown, capacity);
+    if (lockNow)
+        lock(grown, capacity);
     if (m_size)
         std::memcpy(grown, m_bytes, m_size);
     release(m_bytes, m_capacity);
@@ -218,8 +219,10 @@ EntryStore::ReadResult EntryStore::readFile(const QString &path, EntryStore *sto
     if (store->m_records.empty() && store->m_size == 0
         && store->m_capacity > size_t(status.st_size))
         read = std::move(*store);
-    // One byte more than the file has, to see at once whether it grew meanwhile.
-    read.reserve(size_t(status.st_size) + 1);
+    // One byte more than the file has, to see at once whether it grew meanwhile. Its pages are
+    // made as the read fills them, and locked once it is done: made ahead, a large file's pages
+    // would have left the cache before the read came to them. Room made ahead is locked already.
+    read.reserve(size_t(status.st_size) + 1, false);
     read.m_records.reserve(size_t(status.st_size) / 80 + 1);
     *hash = HashSeed;
     size_t decoded = 0;
@@ -229,7 +232,7 @@ EntryStore::ReadResult EntryStore::readFile(const QString &path, EntryStore *sto
         const size_t blockStart = read.m_size;
         while (read.m_size - blockStart < Block) {
             if (read.m_size == read.m_capacity)
-                read.reserve(read.m_capacity);
+                read.reserve(read.m_capacity, false);
             const size_t want
                 = std::min(read.m_capacity - read.m_size, Block - (read.m_size - blockStart));
             const ssize_t count = ::read(descriptor, read.m_bytes + read.m_size, want);
@@ -255,6 +258,7 @@ EntryStore::ReadResult EntryStore::readFile(const QString &path, EntryStore *sto
     }
     ::close(descriptor);
     read.decodeLines(&decoded, true, firstLine, &firstLinePending);
+    lock(read.m_bytes, read.m_capacity);
     *store = std::move(read);
     return ReadResult::Read;
 }

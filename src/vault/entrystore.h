@@ -103,7 +103,9 @@ private:
 
     static quint64 nextVersion();
     void appendRecordOf(const Entry &entry);
-    void reserve(size_t bytes);
+    // Room for that many more bytes, locked unless lockNow is false (the caller locks it once it
+    // has filled it).
+    void reserve(size_t bytes, bool lockNow = true);
     void forget(const Record &record);
     void compactIfSparse();
     // Deciphers the whole lines of the file read so far where they are, and records them; the
