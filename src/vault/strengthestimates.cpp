@@ -15,6 +15,8 @@ namespace {
 // Rows per share: few enough that a share is told of every few milliseconds, many enough that
 // telling costs nothing next to estimating.
 constexpr qsizetype Share = 256;
+// Rows per share of those known already: a share costs its window a millisecond or two.
+constexpr qsizetype KnownShare = 16384;
 
 QByteArray freshKey()
 {
@@ -62,13 +64,18 @@ StrengthEstimates::StrengthEstimates(const EntryStore &entries, StrengthCache &c
         QMetaObject::invokeMethod(this, &StrengthEstimates::finished, Qt::QueuedConnection);
         return;
     }
-    // The entries of the last whole run, unchanged: every row is known.
+    // The entries of the last whole run, unchanged: every row is known. They are told of in
+    // large shares, each its own event, so that a window showing a million of them still draws
+    // between two.
     if (cache.m_wholeVersion == m_version && cache.m_wholeLevels.size() == m_levels.size()) {
         m_levels = cache.m_wholeLevels;
         m_sharing = cache.m_wholeSharing;
         m_sharingKnown = true;
-        QMetaObject::invokeMethod(
-            this, [this] { told(0, total()); }, Qt::QueuedConnection);
+        for (qsizetype first = 0; first < total(); first += KnownShare) {
+            const qsizetype last = std::min(first + KnownShare, total());
+            QMetaObject::invokeMethod(
+                this, [this, first, last] { told(first, last); }, Qt::QueuedConnection);
+        }
         return;
     }
     m_fingerprints.resize(size_t(m_entries.count()));
