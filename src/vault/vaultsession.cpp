@@ -18,7 +18,6 @@
 #include <cerrno>
 #include <cstring>
 #include <sodium.h>
-#include <sys/stat.h>
 #include <system_error>
 
 namespace {
@@ -39,8 +38,6 @@ VaultSession::VaultSession(const QString &folder)
 
 VaultSession::~VaultSession()
 {
-    if (m_roomThread.joinable())
-        m_roomThread.join();
     takePrefetched();
     wipeKey();
 }
@@ -208,68 +205,21 @@ QByteArray VaultSession::sealedImage(const QByteArray &legacy) const
     return m_sealed ? SealedVault::seal(legacy, m_header, m_key) : legacy;
 }
 
-void VaultSession::setPrefetchPause(std::function<void()> pause)
-{
-    prefetchPause() = std::move(pause);
-}
-
-std::function<void()> &VaultSession::prefetchPause()
-{
-    static std::function<void()> pause;
-    return pause;
-}
-
 void VaultSession::makeRoom()
 {
-    const QFileInfo file(m_file.path());
-    if (m_sealed || m_roomThread.joinable() || !file.exists())
-        return;
-    // Nothing of the session but the room is touched until prefetch() has joined the thread.
-    const size_t bytes = size_t(file.size()) + 1;
-    const auto make = [this, bytes] { m_room = EntryStore::room(bytes); };
-    try {
-        m_roomThread = std::thread(make);
-    } catch (const std::system_error &) {
-        make();
-    }
+    if (!m_sealed)
+        m_readAhead.makeRoom(m_file.path());
 }
 
 void VaultSession::prefetch()
 {
-    if (m_sealed || m_prefetching || m_prefetched)
-        return;
-    // The thread works on its own result and its own file object; nothing of the session is
-    // touched until takePrefetched() has joined it.
-    auto result = std::make_shared<Prefetched>();
-    if (m_roomThread.joinable())
-        m_roomThread.join();
-    result->contents.store = std::move(m_room);
-    m_prefetching = result;
-    const QString folder = m_file.folder();
-    auto work = [result, folder] {
-        if (const std::function<void()> &pause = prefetchPause())
-            pause();
-        const QString path = VaultFile(folder).path();
-        result->identity = identityOf(path);
-        // A file sealed since, or unreadable, is left to the ordinary read to report.
-        result->decoded = result->identity.exists
-            && EntryStore::readFile(path, &result->contents.store, &result->contents.firstLine,
-                                    &result->hash)
-                == EntryStore::ReadResult::Read;
-    };
-    try {
-        m_prefetchThread = std::thread(work);
-    } catch (const std::system_error &) {
-        // No thread to be had: decoded now, as it was before there was a thread for it.
-        work();
-    }
+    if (!m_sealed && !m_readAhead.isReading() && !m_prefetched)
+        m_readAhead.start(m_file.path());
 }
 
 void VaultSession::takePrefetched()
 {
-    if (m_prefetchThread.joinable())
-        m_prefetchThread.join();
-    const std::shared_ptr<Prefetched> result = std::move(m_prefetching);
+    std::optional<VaultReadAhead::Result> result = m_readAhead.take();
     if (!result || !result->decoded)
         return;
     m_knownIdentity = result->identity;
@@ -501,16 +451,7 @@ bool VaultSession::unsealFile(const QString &masterPassword)
 
 VaultSession::Identity VaultSession::currentIdentity() const
 {
-    return identityOf(m_file.path());
-}
-
-VaultSession::Identity VaultSession::identityOf(const QString &path)
-{
-    struct stat status;
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return {};
-    return { true, status.st_dev, status.st_ino, status.st_size,
-             qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec };
+    return FileIdentity::of(m_file.path());
 }
 
 void VaultSession::remember(QByteArrayView data)

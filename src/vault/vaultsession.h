@@ -4,24 +4,15 @@
 #include "vault/sealedvault.h"
 #include "vault/vaultfile.h"
 #include "vault/vaultlock.h"
+#include "vault/vaultreadahead.h"
 #include "vault/vaultshape.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QString>
 
-#include <functional>
-#include <memory>
 #include <optional>
 #include <sys/types.h>
-#include <thread>
-
-// A vault read whole: its first line (the master password) and its records.
-struct VaultRecords
-{
-    QString firstLine;
-    EntryStore store;
-};
 
 // The vault as one run of a program has it open: the file, the lock that keeps a second program
 // from writing it at the same time, and what the file held when this run last read or wrote it,
@@ -86,8 +77,6 @@ public:
     // Makes room for the entries of the file as it is now, ahead of reading them, on a thread of
     // its own: the next prefetch() reads into it. The room holds nothing until then.
     void makeRoom();
-    // For tests: runs on the prefetch's thread before it reads, to slow it down.
-    static void setPrefetchPause(std::function<void()> pause);
     // Writes only while the file still holds the version this run knows; a file that has gone is
     // written anew, whole.
     SaveResult save(const QString &masterPassword, const EntryStore &entries);
@@ -112,15 +101,7 @@ public:
     // Forgets a sealed vault's key, its bytes overwritten first.
     void wipeKey();
 
-    struct Identity
-    {
-        bool exists = false;
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
-        qint64 modifiedNanoseconds = 0;
-        friend bool operator==(const Identity &, const Identity &) = default;
-    };
+    using Identity = FileIdentity;
     // The vault as it is on disk now: its bytes, the legacy image in them and, for a sealed one,
     // the header and key that opened it. Nothing of the session changes until adopt() takes it.
     struct Image
@@ -156,17 +137,7 @@ public:
                          bool derivingKeys = true);
 
 private:
-    struct Prefetched
-    {
-        Identity identity;
-        size_t hash = 0;
-        VaultRecords contents;
-        bool decoded = false;
-    };
-
     Identity currentIdentity() const;
-    static Identity identityOf(const QString &path);
-    static std::function<void()> &prefetchPause();
     // Waits for a prefetch still running, and makes what it decoded the version this run knows.
     void takePrefetched();
     void remember(QByteArrayView data);
@@ -194,12 +165,7 @@ private:
     QString m_backupProblem;
     bool m_sealed = false;
     std::optional<VaultRecords> m_prefetched;
-    // Room made ahead for the next read, by a thread of its own: locking a large vault's pages
-    // takes a while.
-    EntryStore m_room;
-    std::thread m_roomThread;
-    std::shared_ptr<Prefetched> m_prefetching;
-    std::thread m_prefetchThread;
+    VaultReadAhead m_readAhead;
     SealedVault::Header m_header;
     QByteArray m_key;
 };

@@ -298,7 +298,7 @@ void tst_frmPass::gatePaintsBeforeTheEntriesAreDecoded()
     QSemaphore painted;
     std::atomic<bool> started = false;
     std::atomic<bool> decodedAfterPaint = false;
-    VaultSession::setPrefetchPause([&] {
+    VaultReadAhead::setPause([&] {
         started = true;
         decodedAfterPaint = painted.tryAcquire(1, 10000);
     });
@@ -320,7 +320,7 @@ void tst_frmPass::gatePaintsBeforeTheEntriesAreDecoded()
 
     type(gate->txtPass, u"Master"_qs);
     QTest::keyClick(gate->txtPass, Qt::Key_Return);
-    VaultSession::setPrefetchPause({});
+    VaultReadAhead::setPause({});
     QVERIFY(decodedAfterPaint);
     QCOMPARE(mainWindow->statusText(), u"Loaded 2000 entries"_qs);
     QCOMPARE(mainWindow->entryModel()->entries(), entries);
