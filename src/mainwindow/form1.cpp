@@ -280,12 +280,6 @@ bool Form1::isLocked() const
     return m_guard->isLocked();
 }
 
-void Form1::beforeUnlock()
-{
-    closeGate();
-    setEnabled(true);
-}
-
 void Form1::afterUnlock()
 {
     m_guard->unlock();

@@ -74,10 +74,6 @@ public:
     // the open vault holds, and opens the gate in verify mode. Nothing is written while locked.
     void lock();
     bool isLocked() const;
-    // Runs once the gate has admitted the user again, while the entries are read anew on a thread
-    // of their own: what needs none of them comes back meanwhile (the gate goes, the window takes
-    // input again; its list stays hidden until afterUnlock).
-    void beforeUnlock();
     // Runs once the gate has admitted the user again and the entries are read anew: everything
     // is as it was before the lock (the selection, the sort, the entry dialog with what was typed).
     void afterUnlock();

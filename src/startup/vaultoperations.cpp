@@ -217,8 +217,12 @@ void LoadVault(Form1 &main)
 {
     Vault &vault = main.vault();
     const bool unlocking = vault.isLocked();
-    if (unlocking)
-        main.beforeUnlock();
+    // Back from a lock, the entries are read anew on a thread of their own while what needs none
+    // of them comes back: the gate goes and the window takes input again, its list still hidden.
+    if (unlocking) {
+        main.closeGate();
+        main.setEnabled(true);
+    }
     if (!vault.load()) {
         closeUnchanged(main, FileAction::Read, vault);
         return;
