@@ -29,16 +29,16 @@ constexpr QByteArrayView Separator = "|||";
 
 constexpr char CipheredBar = char(Cipher::cipherByte('|'));
 
-// The first "|||" at or after from, or end; bar is '|' as the bytes hold it, plain or ciphered.
-const char *findSeparator(const char *from, const char *end, char bar = '|')
+// The first "|||" at or after from, or end.
+const char *findSeparator(const char *from, const char *end)
 {
     while (end - from >= 3) {
-        const auto *at = static_cast<const char *>(std::memchr(from, bar, size_t(end - from - 2)));
-        if (!at)
+        const auto *bar = static_cast<const char *>(std::memchr(from, '|', size_t(end - from - 2)));
+        if (!bar)
             return end;
-        if (at[1] == bar && at[2] == bar)
-            return at;
-        from = at + 1;
+        if (bar[1] == '|' && bar[2] == '|')
+            return bar;
+        from = bar + 1;
     }
     return end;
 }
