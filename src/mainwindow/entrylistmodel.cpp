@@ -32,14 +32,15 @@ const ListCollator &EntryListModel::collator() const
 
 QModelIndex EntryListModel::index(int row, int column, const QModelIndex &parent) const
 {
-    if (parent.isValid() || row < 0 || row >= count() || column < 0 || column >= ColumnCount)
+    if (parent.isValid() || row < 0 || row >= count() - m_untold || column < 0
+        || column >= ColumnCount)
         return {};
     return createIndex(row, column);
 }
 
 int EntryListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : count();
+    return parent.isValid() ? 0 : count() - m_untold;
 }
 
 int EntryListModel::columnCount(const QModelIndex &parent) const
@@ -100,6 +101,7 @@ void EntryListModel::appendEntries(const QList<Entry> &entries)
 {
     if (entries.isEmpty())
         return;
+    tellRest();
     if (m_sorted) {
         for (const Entry &entry : entries)
             addEntry(entry);
@@ -128,6 +130,7 @@ int EntryListModel::addEntry(const Entry &entry)
 
 void EntryListModel::insertEntry(int row, const Entry &entry, RowId id)
 {
+    tellRest();
     beginInsertRows(QModelIndex(), row, row);
     m_own.insert(row, entry);
     m_ids.insert(row, id);
@@ -136,6 +139,7 @@ void EntryListModel::insertEntry(int row, const Entry &entry, RowId id)
 
 void EntryListModel::removeEntry(int row)
 {
+    tellRest();
     beginRemoveRows(QModelIndex(), row, row);
     m_own.remove(row);
     m_ids.removeAt(row);
@@ -150,6 +154,7 @@ void EntryListModel::replaceEntries(const QList<Entry> &entries)
     m_ids.reserve(entries.size());
     for (qsizetype i = 0; i < entries.size(); ++i)
         m_ids.append(m_nextId++);
+    m_untold = 0;
     endResetModel();
     if (m_sorted)
         sortRows();
@@ -162,9 +167,23 @@ void EntryListModel::followReplacedEntries()
     m_ids.resize(rowCount);
     std::iota(m_ids.begin(), m_ids.end(), m_nextId);
     m_nextId += RowId(rowCount);
-    endResetModel();
+    // Put in order before the views see them: they are told the rows once.
     if (m_sorted)
-        sortRows();
+        applyOrder(sortedOrder());
+    m_untold = m_firstTold > 0 && count() > m_firstTold ? count() - m_firstTold : 0;
+    endResetModel();
+    if (m_untold > 0)
+        Q_EMIT rowsHeldBack();
+}
+
+void EntryListModel::tellRest()
+{
+    if (m_untold == 0)
+        return;
+    const int first = count() - m_untold;
+    beginInsertRows(QModelIndex(), first, count() - 1);
+    m_untold = 0;
+    endInsertRows();
 }
 
 int EntryListModel::rowOfEntry(const Entry &entry) const
@@ -174,6 +193,7 @@ int EntryListModel::rowOfEntry(const Entry &entry) const
 
 int EntryListModel::setEntry(int row, const Entry &entry)
 {
+    tellRest();
     m_own.replace(row, entry);
     Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
     if (!m_sorted)
@@ -210,6 +230,7 @@ void EntryListModel::follow(Vault &vault)
 
 void EntryListModel::prepareChange(const EntryChange &change)
 {
+    tellRest();
     switch (change.kind) {
     case EntryChange::Kind::Add:
         beginInsertRows(QModelIndex(), change.position, change.position);
@@ -280,26 +301,24 @@ int EntryListModel::sortedPosition(const Entry &entry, int skipRow) const
     return low;
 }
 
-void EntryListModel::sortRows()
+std::vector<int> EntryListModel::sortedOrder() const
 {
     const EntryStore &store = rows();
     if (store.count() < 2)
-        return;
-
+        return {};
     // The sort column's strings are made for the sort alone.
     std::vector<QString> strings;
     strings.reserve(size_t(store.count()));
     for (qsizetype row = 0; row < store.count(); ++row)
         strings.push_back(store.text(row, m_sortKey));
     const std::vector<QStringView> texts(strings.begin(), strings.end());
-    const std::vector<int> order = collator().sortedOrder(texts, m_sortOrder);
+    return collator().sortedOrder(texts, m_sortOrder);
+}
 
-    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    std::vector<int> newRowOf(order.size());
-    for (size_t position = 0; position < order.size(); ++position)
-        newRowOf[order[position]] = int(position);
-
+void EntryListModel::applyOrder(const std::vector<int> &order)
+{
+    if (order.empty())
+        return;
     QList<RowId> ids;
     ids.reserve(m_ids.size());
     for (const int row : order)
@@ -310,6 +329,21 @@ void EntryListModel::sortRows()
         m_vault->reorder(order);
     else
         m_own.reorder(order);
+}
+
+void EntryListModel::sortRows()
+{
+    tellRest();
+    const std::vector<int> order = sortedOrder();
+    if (order.empty())
+        return;
+
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> newRowOf(order.size());
+    for (size_t position = 0; position < order.size(); ++position)
+        newRowOf[order[position]] = int(position);
+    applyOrder(order);
 
     QModelIndexList after;
     after.reserve(before.size());

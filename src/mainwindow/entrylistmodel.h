@@ -10,6 +10,7 @@
 #include <QList>
 
 #include <memory>
+#include <vector>
 
 // The rows of the entry list, in the order shown. Following an open vault, the rows are the
 // vault's own store, read where they are: a cell's string is made when it is asked for, and
@@ -72,6 +73,15 @@ public:
     // Shows the vault's entries from now on and follows its changes.
     void follow(Vault &vault);
 
+    // Views are told a vault's entries in two steps when it brings more than firstRows of them
+    // anew (at unlock): at first only the first firstRows, and the rest at tellRest(). Until then
+    // rowCount() is below count(); any change of the rows, a sort included, tells the rest first.
+    // The list asks for it, to lay out no more rows than a screen shows before its first paint;
+    // 0, the default, tells every row at once.
+    void setFirstTold(int firstRows) { m_firstTold = firstRows; }
+    bool isHoldingBack() const { return m_untold > 0; }
+    void tellRest();
+
     bool isSorted() const { return m_sorted; }
     int sortKey() const { return m_sortKey; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
@@ -80,10 +90,17 @@ public:
 
     static const QString &cell(const Entry &entry, int column);
 
+Q_SIGNALS:
+    // A reset told views fewer rows than there are; tellRest() tells them the others.
+    void rowsHeldBack();
+
 private:
     const ListCollator &collator() const;
     int sortedPosition(const Entry &entry, int skipRow) const;
     void sortRows();
+    // The rows' order sorted, as the rows' positions; empty for fewer than two rows.
+    std::vector<int> sortedOrder() const;
+    void applyOrder(const std::vector<int> &order);
     void prepareChange(const EntryChange &change);
     void followChange(const EntryChange &change);
     void followReplacedEntries();
@@ -98,4 +115,7 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     mutable std::unique_ptr<ListCollator> m_collator;
     Vault *m_vault = nullptr;
+    int m_firstTold = 0;
+    // The rows at the end not yet told to views.
+    int m_untold = 0;
 };

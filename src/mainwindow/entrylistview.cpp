@@ -2,11 +2,17 @@
 
 #include "mainwindow/entryfilter.h"
 #include "mainwindow/entrylistmodel.h"
+#include "widgets/afterpaint.h"
 
 #include <QHeaderView>
 #include <QStyleOptionHeader>
 
 namespace {
+
+// More rows than a screen shows, in any window a screen holds.
+constexpr int RowsBeforeFirstPaint = 512;
+// A list on the screen is painted within a frame or two; one that is covered may never be.
+constexpr int RestAtTheLatestMs = 100;
 
 // The list's column headings, measured in the list's own font. Qt measures a heading in bold, for
 // a style that draws the current column's so; this list's never is, and the bold face would be
@@ -44,6 +50,15 @@ EntryListView::EntryListView(QWidget *parent)
 {
     setHeader(new ColumnHeadings(Qt::Horizontal, this));
     setModel(m_model);
+    // The entries of an unlock are laid out as far as a screen shows them before the list is
+    // first painted, and all of them once it has been: at a million rows, laying out every row
+    // was most of the wait from Enter to the list. A row asked for by number before then is
+    // there all the same.
+    m_model->setFirstTold(RowsBeforeFirstPaint);
+    connect(m_model, &EntryListModel::rowsHeldBack, this, [this] {
+        AfterPaint::take(viewport(), m_model, RestAtTheLatestMs,
+                         [model = m_model] { model->tellRest(); });
+    });
     // The skin's colour pass knows the list by the name of its kind.
     setProperty("controlType", QStringLiteral("ListView"));
     setRootIsDecorated(false);
@@ -68,6 +83,9 @@ EntryListView::EntryListView(QWidget *parent)
 
 void EntryListView::setFindText(const QString &text)
 {
+    // The filter looks through every row.
+    if (!text.isEmpty())
+        m_model->tellRest();
     if (text.isEmpty() == (model() == m_model)) {
         m_filter->setText(text);
         return;
@@ -150,6 +168,9 @@ QModelIndex EntryListView::shownIndex(int row) const
 {
     if (row < 0)
         return {};
+    // A row asked for by number is one the view must know.
+    if (row >= m_model->rowCount())
+        m_model->tellRest();
     const QModelIndex listed = m_model->index(row, 0);
     return model() == m_filter ? m_filter->mapFromSource(listed) : listed;
 }

@@ -9,7 +9,8 @@ class EntryListModel;
 // shows the rows its filter lets through; rows are always counted as the list's model counts
 // them (the vault's order), shown or not. While no text is looked for, the view shows the list's
 // model itself, so that a million rows are laid out without a filter between; the selection and
-// the column widths stay as they are when the filter comes and goes.
+// the column widths stay as they are when the filter comes and goes. The rows of an unlock come
+// in two steps: those a screen shows before the list is first painted, the rest right after.
 class EntryListView : public QTreeView
 {
     Q_OBJECT

@@ -1,7 +1,10 @@
 #include "mainwindow/entrylistmodel.h"
+#include "support/openvault.h"
 
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -14,6 +17,23 @@ QStringList column(const EntryListModel &model, int column)
     return cells;
 }
 
+// Entries "user39" down to "user00": sorted by user name, their order turns round.
+QList<Entry> numberedEntries(int count)
+{
+    QList<Entry> entries;
+    for (int i = count - 1; i >= 0; --i)
+        entries.append({ u"user%1"_qs.arg(i, 2, 10, QLatin1Char('0')), u"pw"_qs, u"site"_qs });
+    return entries;
+}
+
+// What views are told agrees with the rows: each told row shows its entry, and none past them.
+void verifyToldRows(const EntryListModel &model)
+{
+    for (int row = 0; row < model.rowCount(); ++row)
+        QCOMPARE(model.index(row, 0).data().toString(), model.text(row, 0));
+    QVERIFY(!model.index(model.rowCount(), 0).isValid());
+}
+
 } // namespace
 
 class tst_EntryListModel : public QObject
@@ -24,6 +44,9 @@ private Q_SLOTS:
     void rowsKeepTheirIds();
     void sortsAsCaseInsensitiveTextAndStably();
     void sortedModePlacesNewAndChangedRows();
+    void holdsBackRowsOfAnUnlockUntilTold_data();
+    void holdsBackRowsOfAnUnlockUntilTold();
+    void sortsBeforeHoldingBack();
 };
 
 void tst_EntryListModel::rowsKeepTheirIds()
@@ -115,6 +138,95 @@ void tst_EntryListModel::sortedModePlacesNewAndChangedRows()
     QCOMPARE(column(model, 0),
              QStringList({ u"zz"_qs, u"z"_qs, u"y"_qs, u"f"_qs, u"e"_qs, u"d"_qs, u"d"_qs, u"C"_qs,
                            u"b"_qs, u"a"_qs }));
+}
+
+void tst_EntryListModel::holdsBackRowsOfAnUnlockUntilTold_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("rowsAfter");
+    QTest::newRow("told") << u"tell"_qs << 40;
+    QTest::newRow("added at the end") << u"add"_qs << 41;
+    QTest::newRow("edited, moved among the held back") << u"edit"_qs << 40;
+    QTest::newRow("deleted among the held back") << u"delete held back"_qs << 39;
+    QTest::newRow("deleted among the told") << u"delete told"_qs << 39;
+    QTest::newRow("sorted") << u"sort"_qs << 40;
+    QTest::newRow("locked") << u"lock"_qs << 0;
+}
+
+void tst_EntryListModel::holdsBackRowsOfAnUnlockUntilTold()
+{
+    QFETCH(QString, step);
+    QFETCH(int, rowsAfter);
+    QTemporaryDir folder;
+    OpenVault::write(folder.path(), u"pw"_qs, numberedEntries(40));
+    Vault vault(folder.path());
+    EntryListModel model;
+    model.setFirstTold(8);
+    model.follow(vault);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy heldBack(&model, &EntryListModel::rowsHeldBack);
+    QVERIFY(OpenVault::admit(vault, u"pw"_qs));
+    QCOMPARE(heldBack.count(), 1);
+    QCOMPARE(model.count(), 40);
+    QCOMPARE(model.rowCount(), 8);
+    verifyToldRows(model);
+
+    // Every change of the rows tells the rest first; the tester checks what the views are told.
+    EntryChange change;
+    if (step == u"tell") {
+        model.tellRest();
+    } else if (step == u"add") {
+        change = EntryChange::add({ u"new"_qs, {}, {} }, 40);
+        QCOMPARE(vault.apply(change), Vault::SaveResult::Saved);
+    } else if (step == u"edit") {
+        change = EntryChange::edit(30, { u"moved"_qs, {}, {} }, 20);
+        QCOMPARE(vault.apply(change), Vault::SaveResult::Saved);
+    } else if (step == u"delete held back") {
+        change = EntryChange::remove(30);
+        QCOMPARE(vault.apply(change), Vault::SaveResult::Saved);
+    } else if (step == u"delete told") {
+        change = EntryChange::remove(3);
+        QCOMPARE(vault.apply(change), Vault::SaveResult::Saved);
+    } else if (step == u"sort") {
+        model.setSortState(true, 0, Qt::AscendingOrder);
+        QCOMPARE(model.text(0, 0), u"user00"_qs);
+    } else if (step == u"lock") {
+        vault.lock();
+    }
+    QVERIFY(!model.isHoldingBack());
+    QCOMPARE(model.rowCount(), rowsAfter);
+    QCOMPARE(model.count(), rowsAfter);
+    verifyToldRows(model);
+    model.tellRest(); // nothing left to tell
+    QCOMPARE(model.rowCount(), rowsAfter);
+}
+
+void tst_EntryListModel::sortsBeforeHoldingBack()
+{
+    // A list kept sorted is in order when views first see it, the rows held back included.
+    QTemporaryDir folder;
+    OpenVault::write(folder.path(), u"pw"_qs, numberedEntries(40));
+    Vault vault(folder.path());
+    EntryListModel model;
+    model.setFirstTold(8);
+    model.setSortState(true, 0, Qt::AscendingOrder);
+    model.follow(vault);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QVERIFY(OpenVault::admit(vault, u"pw"_qs));
+    QCOMPARE(model.rowCount(), 8);
+    QCOMPARE(model.index(0, 0).data().toString(), u"user00"_qs);
+    model.tellRest();
+    QCOMPARE(column(model, 0).last(), u"user39"_qs);
+    QCOMPARE(vault.entryAt(39).username, u"user39"_qs);
+    verifyToldRows(model);
+
+    // Few enough rows are told at once.
+    OpenVault::write(folder.path(), u"pw"_qs, numberedEntries(8));
+    Vault small(folder.path());
+    model.follow(small);
+    QVERIFY(OpenVault::admit(small, u"pw"_qs));
+    QVERIFY(!model.isHoldingBack());
+    QCOMPARE(model.rowCount(), 8);
 }
 
 QTEST_GUILESS_MAIN(tst_EntryListModel)
