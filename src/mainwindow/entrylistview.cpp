@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QStyleOptionHeader>
 
+#include <algorithm>
+
 namespace {
 
 // More rows than a screen shows, in any window a screen holds.
@@ -162,6 +164,15 @@ int EntryListView::selectedRow() const
             first = row;
     }
     return first;
+}
+
+QList<int> EntryListView::selectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        rows.append(rowOf(index));
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 QModelIndex EntryListView::shownIndex(int row) const

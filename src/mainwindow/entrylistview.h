@@ -31,6 +31,8 @@ public:
 
     // The first selected row from the top of the list as shown, or -1.
     int selectedRow() const;
+    // Every selected row, in the list's order.
+    QList<int> selectedRows() const;
     bool isRowSelected(int row) const;
     void setRowSelected(int row, bool selected);
     // Sets the model's sort state and shows it on the header.

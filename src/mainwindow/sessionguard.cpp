@@ -45,13 +45,8 @@ void SessionGuard::lock()
         return;
     }
     Q_EMIT aboutToLock();
-    m_lockedSelection.clear();
     // Rows as the entries count them, shown through the find bar's filter or not.
-    const int rows = m_parts.list.entryModel()->rowCount();
-    for (int row = 0; row < rows; ++row) {
-        if (m_parts.list.isRowSelected(row))
-            m_lockedSelection.append(row);
-    }
+    m_lockedSelection = m_parts.list.selectedRows();
     m_lockedWindows.clear();
     for (QWidget *window : m_parts.windows()) {
         if (window && window->isVisible()) {
@@ -72,7 +67,7 @@ void SessionGuard::unlock()
     Q_EMIT unlocked();
     EntryListView &list = m_parts.list;
     list.clearSelection();
-    const int rows = list.entryModel()->rowCount();
+    const int rows = list.entryModel()->count();
     for (const int row : std::as_const(m_lockedSelection)) {
         if (row < rows)
             list.setRowSelected(row, true);

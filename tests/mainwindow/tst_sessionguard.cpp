@@ -30,6 +30,12 @@ private:
     std::unique_ptr<Open> m_open;
 };
 
+namespace {
+
+constexpr int LastRow = 602;
+
+} // namespace
+
 struct tst_SessionGuard::Open
 {
     QTemporaryDir folder;
@@ -50,10 +56,13 @@ void tst_SessionGuard::init()
 {
     m_open = std::make_unique<Open>();
     Open &open = *m_open;
-    OpenVault::write(open.folder.path(), u"master"_qs,
-                     { { u"carol"_qs, u"c"_qs, QString() },
-                       { u"alice"_qs, u"a"_qs, QString() },
-                       { u"bob"_qs, u"b"_qs, QString() } });
+    // More entries than the list lays out before its first paint.
+    QList<Entry> entries = { { u"carol"_qs, u"c"_qs, QString() },
+                             { u"alice"_qs, u"a"_qs, QString() },
+                             { u"bob"_qs, u"b"_qs, QString() } };
+    for (int i = 0; i < 600; ++i)
+        entries.append({ u"user%1"_qs.arg(i), u"pw"_qs, QString() });
+    OpenVault::write(open.folder.path(), u"master"_qs, entries);
     open.list.entryModel()->follow(open.vault);
     open.commands = std::make_unique<EntryCommands>(EntryCommands::Context {
         open.vault, *open.list.entryModel(), open.list, open.window, [](const QString &) {},
@@ -97,6 +106,7 @@ void tst_SessionGuard::locksAndBringsBack()
     QSignalSpy locked(&guard, &SessionGuard::locked);
     QSignalSpy unlocked(&guard, &SessionGuard::unlocked);
     open.list.setRowSelected(2, true);
+    open.list.setRowSelected(LastRow, true);
     QVERIFY(open.clipboard.copied(u"a secret"_qs, true, 20000));
     QVERIFY(open.clipboard.isPending());
 
@@ -135,6 +145,7 @@ void tst_SessionGuard::locksAndBringsBack()
     QCOMPARE(unlocked.count(), 1);
     QVERIFY(open.other.isVisible());
     QVERIFY(open.list.isRowSelected(2));
+    QVERIFY(open.list.isRowSelected(LastRow));
     QVERIFY(!open.list.isRowSelected(0));
 }
 
