@@ -54,6 +54,7 @@ void CapsLockWarning::update(bool focused)
         for (const QPointer<QLineEdit> &box : std::as_const(m_boxes))
             anyFocused = anyFocused || (box && box->hasFocus());
     }
-    const bool on = platform().capsLockOn().value_or(m_inferred);
-    setVisible(anyFocused && on);
+    // Asked of the desktop only while it matters: the question waits for the X server's answer,
+    // which as a gate closes comes after the window's unmapping.
+    setVisible(anyFocused && platform().capsLockOn().value_or(m_inferred));
 }
