@@ -152,10 +152,23 @@ void EntryStore::reserve(size_t bytes, bool lockNow)
     m_capacity = capacity;
 }
 
+namespace {
+
+// Records enough for a file of that many bytes, as a vault's entries run: about 80 bytes each.
+size_t recordsFor(size_t bytes)
+{
+    return bytes / 80 + 1;
+}
+
+} // namespace
+
 EntryStore EntryStore::room(size_t bytes)
 {
     EntryStore store;
     store.reserve(bytes);
+    // The records' array too, its pages made by writing them: the read only fills them in.
+    store.m_records.resize(recordsFor(bytes));
+    store.m_records.clear();
     return store;
 }
 
@@ -165,7 +178,7 @@ EntryStore EntryStore::fromFile(QByteArrayView data)
     if (data.isEmpty())
         return store;
     store.reserve(size_t(data.size()));
-    store.m_records.reserve(size_t(data.size()) / 80 + 1);
+    store.m_records.reserve(recordsFor(size_t(data.size())));
     std::memcpy(store.m_bytes, data.data(), size_t(data.size()));
     store.m_size = size_t(data.size());
     size_t decoded = 0;
@@ -221,9 +234,11 @@ EntryStore::ReadResult EntryStore::readFile(const QString &path, EntryStore *sto
         read = std::move(*store);
     // One byte more than the file has, to see at once whether it grew meanwhile. Its pages are
     // made as the read fills them, and locked once it is done: made ahead, a large file's pages
-    // would have left the cache before the read came to them. Room made ahead is locked already.
+    // would have left the cache before the read came to them. Room made ahead is locked already,
+    // and stays so unless the file outgrows it.
+    const char *const lockedAhead = read.m_bytes;
     read.reserve(size_t(status.st_size) + 1, false);
-    read.m_records.reserve(size_t(status.st_size) / 80 + 1);
+    read.m_records.reserve(recordsFor(size_t(status.st_size)));
     *hash = HashSeed;
     size_t decoded = 0;
     bool firstLinePending = true;
@@ -258,7 +273,8 @@ EntryStore::ReadResult EntryStore::readFile(const QString &path, EntryStore *sto
     }
     ::close(descriptor);
     read.decodeLines(&decoded, true, firstLine, &firstLinePending);
-    lock(read.m_bytes, read.m_capacity);
+    if (read.m_bytes != lockedAhead)
+        lock(read.m_bytes, read.m_capacity);
     *store = std::move(read);
     return ReadResult::Read;
 }
