@@ -990,7 +990,21 @@ int main(int argc, char *argv[])
         const QStringList states = { u"--at-gate"_qs, u"--locked"_qs, QString() };
         std::vector<std::unique_ptr<QTemporaryDir>> homes;
         std::vector<std::unique_ptr<QProcess>> programs;
+        // Servers whose number no other server holds; each run in a process group of its own, so
+        // that a run that fails ends its server and program with it.
         int server = 180;
+        const auto freeServer = [&server] {
+            while (QFile::exists(u"/tmp/.X%1-lock"_qs.arg(server)))
+                ++server;
+            return server++;
+        };
+        const auto endAll = [&programs] {
+            for (const auto &program : programs) {
+                if (program->processId() > 0)
+                    ::kill(-pid_t(program->processId()), SIGTERM);
+                program->waitForFinished();
+            }
+        };
         for (const QString &state : states) {
             for (const bool withoutTimers : { false, true }) {
                 auto &home = homes.emplace_back(std::make_unique<QTemporaryDir>());
@@ -1004,7 +1018,7 @@ int main(int argc, char *argv[])
                 environment.insert(u"XDG_CONFIG_HOME"_qs, home->filePath(u"config"_qs));
                 environment.insert(u"XDG_DATA_HOME"_qs, home->filePath(u"data"_qs));
                 environment.remove(u"WAYLAND_DISPLAY"_qs);
-                QStringList arguments = { u"-n"_qs,    QString::number(server++),
+                QStringList arguments = { u"-n"_qs,    QString::number(freeServer()),
                                           u"-s"_qs,    u"-screen 0 1280x1024x24"_qs,
                                           startup,     home->path(),
                                           u"--idle"_qs };
@@ -1014,6 +1028,7 @@ int main(int argc, char *argv[])
                     arguments += u"--without-timers"_qs;
                 auto &program = programs.emplace_back(std::make_unique<QProcess>());
                 program->setProcessEnvironment(environment);
+                program->setChildProcessModifier([] { ::setpgid(0, 0); });
                 program->start(u"xvfb-run"_qs, arguments);
             }
         }
@@ -1022,8 +1037,10 @@ int main(int argc, char *argv[])
             QByteArray said;
             while (!said.contains('\n') && program->waitForReadyRead(120000))
                 said += program->readAllStandardOutput();
-            if (!said.startsWith("ready "))
+            if (!said.startsWith("ready ")) {
+                endAll();
                 qFatal("an idle window did not get ready");
+            }
             ids.push_back(said.mid(6).trimmed().toLongLong());
         }
         std::vector<QHash<QString, long long>> before;
