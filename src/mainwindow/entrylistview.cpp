@@ -55,9 +55,13 @@ EntryListView::EntryListView(QWidget *parent)
     // The entries of an unlock are laid out as far as a screen shows them before the list is
     // first painted, and all of them once it has been: at a million rows, laying out every row
     // was most of the wait from Enter to the list. A row asked for by number before then is
-    // there all the same.
+    // there all the same, and a filter shown takes every row at once: it looks through them all.
     m_model->setFirstTold(RowsBeforeFirstPaint);
     connect(m_model, &EntryListModel::rowsHeldBack, this, [this] {
+        if (model() == m_filter) {
+            m_model->tellRest();
+            return;
+        }
         AfterPaint::take(viewport(), m_model, RestAtTheLatestMs,
                          [model = m_model] { model->tellRest(); });
     });

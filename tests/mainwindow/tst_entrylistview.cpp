@@ -92,6 +92,11 @@ void tst_EntryListView::rowsAskedForBeforeThePaintAreThere()
     m_list->setFindText(u"last"_qs);
     QCOMPARE(m_list->shownCount(), 1);
     QCOMPARE(m_list->onlyShownRow(), Entries - 1);
+    // Unlocked while the find bar holds a text: what it finds is there at once.
+    m_vault->lock();
+    QVERIFY(OpenVault::admit(*m_vault, u"pw"_qs));
+    QCOMPARE(m_list->shownCount(), 1);
+    QCOMPARE(m_list->model()->index(0, 2).data().toString(), u"last"_qs);
     m_list->setFindText({});
     QCOMPARE(m_list->shownCount(), Entries);
 }
